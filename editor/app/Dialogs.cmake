@@ -1,0 +1,1 @@
+# The dialogs on QtWidgets and the Lorewright executable.

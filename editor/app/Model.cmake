@@ -1,0 +1,1 @@
+# The window-independent model: settings store and text selection model (QtCore only).

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The packer program beside the editor (TARNBOX.EXE on Windows).
+inline constexpr char kPackerFileName[] = "TARNBOX";
+
+// True when an entry named like the packer exists in the current directory.
+bool IsPackerPresent();
+// True when the file opens and begins with the archive magic 12 DD 72 DD.
+bool IsCffFile(const QString& path);
+// Four digits, "-", four digits, "_", one digit, "_", one digit; the rest of
+// the name is not looked at.
+bool IsDataFileName(const QString& name);
+
+// Copies the archive into `workFolder` as temp.bin, runs "u temp.bin" there and
+// tidies the folder. False when the path is empty, not an archive, the copy
+// fails or the packer cannot be started.
+bool UnpackCff(const QString& archivePath, const QString& workFolder);
+// Runs "p <archivePath>" in `workFolder`. False when the path is empty or the
+// packer cannot be started.
+bool PackCff(const QString& archivePath, const QString& workFolder);
+// Removes the chunk files whose names pass IsDataFileName, and temp.bin, from
+// the current directory.
+void CleanWorkFolder();

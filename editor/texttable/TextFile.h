@@ -1,0 +1,23 @@
+#pragma once
+
+#include "TextTable.h"
+
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+class Reporter;
+
+// The UTF-16LE text file of one data file: mark FF FE, then every entry's text
+// followed by CR LF. Returns 1 when everything was written, 0 otherwise.
+int WriteTextFile(QIODevice& file, const TextTable& table);
+
+// Reads the whole file and appends its CR LF-terminated lines to `lines`; a
+// missing mark is reported to `owner` (null = silent) and the file read anyway.
+int ReadTextFileLines(Reporter* owner, QIODevice& file, QStringList& lines);
+
+// The main dialog's Export... and Import... commands over its listed data files
+// (bare names in the work folder). Import asks its confirmation through `owner`
+// and changes nothing unless the answer is Yes.
+void ExportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames);
+void ImportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames);

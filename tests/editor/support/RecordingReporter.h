@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Reporter.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+
+// Records every message and answers Yes/No questions from a script. A question
+// asked with an empty script is answered No, so a forgotten answer never
+// lets a dangerous command run.
+class RecordingReporter : public Reporter {
+public:
+    bool Report(const Message& message) override {
+        messages.append(message);
+        if (message.buttons != MessageButtons::YesNo) {
+            return true;
+        }
+        if (answers.empty()) {
+            return false;
+        }
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+
+    QStringList Texts() const {
+        QStringList texts;
+        for (const Message& m : messages) {
+            texts.append(m.text);
+        }
+        return texts;
+    }
+
+    QList<Message> messages;
+    std::deque<bool> answers;
+};
+
+// Hands out scripted paths; an empty script stands for a cancelled dialog.
+class ScriptedFileChooser : public FileChooser {
+public:
+    QString ChooseOpenFile(const QStringList& filters, const QString& suffix) override {
+        return Next(filters, suffix);
+    }
+    QString ChooseSaveFile(const QStringList& filters, const QString& suffix) override {
+        return Next(filters, suffix);
+    }
+
+    std::deque<QString> paths;
+    QList<QStringList> askedFilters;
+    QStringList askedSuffixes;
+
+private:
+    QString Next(const QStringList& filters, const QString& suffix) {
+        askedFilters.append(filters);
+        askedSuffixes.append(suffix);
+        if (paths.empty()) {
+            return QString();
+        }
+        QString path = paths.front();
+        paths.pop_front();
+        return path;
+    }
+};
