@@ -1,0 +1,1 @@
+# Tests of the settings store and the text selection model.
