@@ -1,1 +1,6 @@
 # Tests of the settings store and the text selection model.
+add_executable(lwmodel_tests
+  ${CMAKE_CURRENT_LIST_DIR}/IniFile_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Settings_test.cpp)
+target_link_libraries(lwmodel_tests PRIVATE lwsettings lwtestsupport GTest::gtest_main)
+gtest_discover_tests(lwmodel_tests)
