@@ -1,0 +1,176 @@
+#include "Zlibengine.h"
+
+#include <cstring>
+
+namespace {
+
+// There is no window-message queue to serve on this platform, so draining it
+// between blocks does nothing.
+void DrainMessageQueue() {}
+
+std::int32_t MeasureOpenFile(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        return 0;
+    }
+    const long length = std::ftell(file);
+    std::rewind(file);
+    if (length < 0) {
+        return 0;
+    }
+    // Chunk sizes are 32-bit in the archive; a longer file only skews progress.
+    return length > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(length);
+}
+
+}  // namespace
+
+TZLibEngine::TZLibEngine() {
+    // Null allocators select zlib's own; a null state makes a zlib call on a
+    // stream whose set-up failed return Z_STREAM_ERROR instead of touching memory.
+    std::memset(&Stream, 0, sizeof(Stream));
+}
+
+void TZLibEngine::ResetStream() {
+    Stream.next_in = InBuffer;
+    Stream.avail_in = 0;
+    Stream.next_out = OutBuffer;
+    Stream.avail_out = kBufferSize;
+    Aborted = 0;
+    LastResult = Z_OK;
+    WriteFailed = false;
+}
+
+bool TZLibEngine::OpenFiles(const char* source, const char* destination) {
+    // The source is opened first so that a missing source never truncates or
+    // creates the destination.
+    InFile = std::fopen(source, "rb");
+    if (InFile == nullptr) {
+        return false;
+    }
+    OutFile = std::fopen(destination, "wb");
+    if (OutFile == nullptr) {
+        CloseFiles();
+        return false;
+    }
+    InSize = MeasureOpenFile(InFile);
+    return true;
+}
+
+void TZLibEngine::CloseFiles() {
+    if (InFile != nullptr) {
+        std::fclose(InFile);
+        InFile = nullptr;
+    }
+    if (OutFile != nullptr) {
+        // Data still buffered by stdio is written here.
+        if (std::fclose(OutFile) != 0) {
+            WriteFailed = true;
+        }
+        OutFile = nullptr;
+    }
+}
+
+void TZLibEngine::ReportStatus() {
+    if (Aborted) {
+        OnMessage("User abort.");
+    } else if (LastResult != Z_OK && LastResult != Z_STREAM_END) {
+        OnMessage("ZLib error.");
+    } else {
+        OnMessage("Success.");
+        LastResult = Z_OK;
+    }
+}
+
+int TZLibEngine::CompressFile(const char* source, const char* destination, int level) {
+    ResetStream();
+    if (!OpenFiles(source, destination)) {
+        return FailOpen();
+    }
+    // A failed set-up leaves the state null, so the first deflate reports it.
+    deflateInit(&Stream, level);
+    RunLoops([](z_streamp s, int flush) { return deflate(s, flush); });
+    deflateEnd(&Stream);
+    return Finish();
+}
+
+int TZLibEngine::DecompressFile(const char* source, const char* destination) {
+    ResetStream();
+    if (!OpenFiles(source, destination)) {
+        return FailOpen();
+    }
+    LastResult = inflateInit(&Stream);
+    if (LastResult != Z_OK) {
+        OnMessage("ZLib initialization error.");
+    }
+    LastResult = Z_OK;
+    RunLoops([](z_streamp s, int flush) { return inflate(s, flush); });
+    inflateEnd(&Stream);
+    return Finish();
+}
+
+int TZLibEngine::FailOpen() {
+    // Nothing was started: no zlib stream is open and no file stays open.
+    LastResult = kFileError;
+    ReportStatus();
+    return kFileError;
+}
+
+void TZLibEngine::RunLoops(int (*step)(z_streamp, int)) {
+    while (!Aborted && FillInput() > 0) {
+        LastResult = step(&Stream, Z_NO_FLUSH);
+        FlushOutput();
+        if (LastResult != Z_OK) {
+            break;
+        }
+        OnProgress(ProgressPercent());
+    }
+    while (!Aborted) {
+        LastResult = step(&Stream, Z_FINISH);
+        if (FlushOutput() == 0 || LastResult != Z_OK) {
+            break;
+        }
+    }
+    OnProgress(ProgressPercent());
+}
+
+int TZLibEngine::Finish() {
+    CloseFiles();
+    // A block lost to a failed write fails the whole file, even if later writes
+    // worked; so does data that stdio could not write out on close.
+    if (WriteFailed) {
+        LastResult = kFileError;
+    }
+    ReportStatus();
+    return Aborted ? kUserAbort : LastResult;
+}
+
+int TZLibEngine::FillInput() {
+    DrainMessageQueue();
+    if (Stream.avail_in == 0) {
+        Stream.next_in = InBuffer;
+        Stream.avail_in = static_cast<uInt>(std::fread(InBuffer, 1, kBufferSize, InFile));
+    }
+    return static_cast<int>(Stream.avail_in);
+}
+
+int TZLibEngine::FlushOutput() {
+    DrainMessageQueue();
+    const std::size_t n = kBufferSize - Stream.avail_out;
+    if (n == 0) {
+        return 0;
+    }
+    if (std::fwrite(OutBuffer, 1, n, OutFile) < n) {
+        LastResult = kFileError;
+        WriteFailed = true;
+        return 0;
+    }
+    Stream.next_out = OutBuffer;
+    Stream.avail_out = kBufferSize;
+    return static_cast<int>(n);
+}
+
+int TZLibEngine::ProgressPercent() const {
+    if (InSize == 0 || Stream.total_in == static_cast<uLong>(InSize)) {
+        return 100;
+    }
+    return static_cast<int>(static_cast<double>(Stream.total_in) * 100.0 / InSize);
+}
