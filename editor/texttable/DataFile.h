@@ -20,6 +20,10 @@ int ReadTextTable(Reporter* owner, QIODevice& file, TextTable& table);
 // (a TaggedRun text holding a unit above 0x00FF); then nothing is written.
 int WriteTextTable(QIODevice& file, const TextTable& table);
 
+// False when the table cannot be stored in its layout: a TaggedRun text holding
+// a unit above 0x00FF. The writers refuse such a table.
+bool CanWriteTextTable(const TextTable& table);
+
 // Writes the table to `path` in one piece: the content goes to a file beside it
 // and replaces `path` only once all of it was written. Returns false, and leaves
 // the old file as it was, on any failure.

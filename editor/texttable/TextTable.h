@@ -30,7 +30,7 @@ struct TextEntry {
 // Positions are the only link to an original file, to dialog rows and to the
 // lines of a text file, so entries are only ever appended while reading.
 class TextTable {
-public:
+  public:
     uint32_t LeadValue = 0;
     // The layout the table was read from; the writer keeps a TaggedRun table in
     // its own layout. Empty until a reader has run.

@@ -1,0 +1,94 @@
+#include "DataFile.h"
+#include "Messages.h"
+#include "Reporter.h"
+#include "ScopedCurrentDirectory.h"
+#include "TextFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+QString TextFileName(const QString& dataFileName) {
+    return dataFileName + QStringLiteral(".txt");
+}
+
+void Report(Reporter* owner, const QString& text) {
+    if (owner != nullptr) {
+        owner->Error(text);
+    }
+}
+
+// One data file of the export; runs in the work folder.
+void ExportOne(Reporter* owner, const QString& name) {
+    QFile data(name);
+    if (!data.open(QIODevice::ReadOnly)) {
+        return;  // missing or locked: no text file for it
+    }
+    // An unreadable, too short or empty data file gives a text file holding only the mark.
+    TextTable table;
+    ReadTextTable(nullptr, data, table);
+    data.close();
+    QSaveFile text(TextFileName(name));
+    if (!text.open(QIODevice::WriteOnly) || WriteTextFile(text, table) != 1 || !text.commit()) {
+        text.cancelWriting();
+        Report(owner, messages::CannotWrite(TextFileName(name)));
+    }
+}
+
+// One data file of the import; runs in the work folder. The data file is
+// replaced only when its whole new content was written.
+void ImportOne(Reporter* owner, const QString& name) {
+    QFile textFile(TextFileName(name));
+    if (!textFile.open(QIODevice::ReadOnly)) {
+        return;  // no text file: the data file stays as it is
+    }
+    QStringList lines;
+    ReadTextFileLines(owner, textFile, lines);
+    textFile.close();
+    QFile data(name);
+    if (!data.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        return;  // missing or locked
+    }
+    TextTable table;
+    const int read = ReadTextTable(nullptr, data, table);
+    data.close();
+    if (read == 0) {
+        return;
+    }
+    if (lines.size() < table.Count()) {
+        if (owner != nullptr) {
+            owner->Notice(messages::TooFewLines(name));
+        }
+        return;
+    }
+    for (int i = 0; i < table.Count(); ++i) {
+        table.At(i).Text = lines.at(i);
+    }
+    if (!CanWriteTextTable(table)) {
+        Report(owner, messages::CannotStoreText(name));
+    } else if (!SaveTextTableFile(name, table)) {
+        Report(owner, messages::CannotWrite(name));
+    }
+}
+}  // namespace
+
+void ExportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames) {
+    for (const QString& name : dataFileNames) {
+        const ScopedCurrentDirectory inWorkFolder(workFolder);
+        if (inWorkFolder.Switched()) {
+            ExportOne(owner, name);
+        }
+    }
+}
+
+void ImportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames) {
+    if (owner == nullptr || !owner->ConfirmDangerous(messages::ImportQuestion())) {
+        return;
+    }
+    for (const QString& name : dataFileNames) {
+        const ScopedCurrentDirectory inWorkFolder(workFolder);
+        if (inWorkFolder.Switched()) {
+            ImportOne(owner, name);
+        }
+    }
+}

@@ -1,0 +1,82 @@
+#include "DataFile.h"
+#include "DataFileFormat.h"
+#include "LittleEndian.h"
+
+#include <QIODevice>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+constexpr char16_t kMaxTaggedRunUnit = 0x00FF;
+
+uint32_t StoredKeyLength(const TextEntry& entry) {
+    return std::min<uint32_t>(entry.KeyLength, TextEntry::kMaxKeyLength);
+}
+
+bool StorableAsTaggedRun(const TextTable& table) {
+    for (const TextEntry& entry : table.Entries) {
+        for (QChar c : entry.Text) {
+            if (c.unicode() > kMaxTaggedRunUnit) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+qsizetype SerializedSize(const TextTable& table, bool lengthPrefixed) {
+    qsizetype size = kLeadValueSize;
+    for (const TextEntry& entry : table.Entries) {
+        size += StoredKeyLength(entry) + entry.Text.size() * kUnitSize;
+        size += lengthPrefixed ? kTextLengthSize : 0;
+    }
+    return size;
+}
+}  // namespace
+
+bool CanWriteTextTable(const TextTable& table) {
+    return table.Kind != TaggedRun || StorableAsTaggedRun(table);
+}
+
+bool SerializeTextTable(const TextTable& table, QByteArray& out) {
+    // A TaggedRun table keeps its own layout: key bytes, then the text units
+    // with no length, which only units up to 0x00FF can follow.
+    const bool lengthPrefixed = table.Kind != TaggedRun;
+    if (!CanWriteTextTable(table)) {
+        return false;
+    }
+    QByteArray bytes;
+    bytes.reserve(SerializedSize(table, lengthPrefixed));
+    le::AppendU32(bytes, table.LeadValue);
+    for (const TextEntry& entry : table.Entries) {
+        bytes.append(reinterpret_cast<const char*>(entry.Key.data()), StoredKeyLength(entry));
+        if (lengthPrefixed) {
+            le::AppendU32(bytes, static_cast<uint32_t>(entry.Text.size()));
+        }
+        le::AppendUnits(bytes, entry.Text);
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+int WriteTextTable(QIODevice& file, const TextTable& table) {
+    QByteArray bytes;
+    if (!SerializeTextTable(table, bytes)) {
+        return 0;
+    }
+    return file.write(bytes) == bytes.size() ? 1 : 0;
+}
+
+bool SaveTextTableFile(const QString& path, const TextTable& table) {
+    QByteArray bytes;
+    if (!SerializeTextTable(table, bytes)) {
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
