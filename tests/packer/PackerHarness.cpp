@@ -1,0 +1,235 @@
+#include "PackerHarness.h"
+
+#include <sys/wait.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#ifndef TARNBOX_DEFAULT_COMMAND
+#error "CMake hands in the path of the built packer"
+#endif
+
+namespace packertest {
+
+namespace {
+
+std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void PutU32(Bytes& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+}
+
+void PutU16(Bytes& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tarnbox-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a scratch folder");
+    }
+    root_ = pattern;
+    work_ = root_ / "work";
+    fs::create_directory(work_);
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code error;
+    fs::remove_all(root_, error);
+}
+
+fs::path ScratchFolder::MakeFolder(const std::string& name) const {
+    fs::path folder = root_ / name;
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string PackerCommand() {
+    const char* command = std::getenv("TARNBOX_COMMAND");
+    return command != nullptr && *command != '\0' ? command : ShellQuote(TARNBOX_DEFAULT_COMMAND);
+}
+
+std::string ProgramName() {
+    const char* name = std::getenv("TARNBOX_PROGRAM_NAME");
+    if (name != nullptr && *name != '\0') {
+        return name;
+    }
+    return fs::path(TARNBOX_DEFAULT_COMMAND).filename().string();
+}
+
+std::string Banner() {
+    return ProgramName() + " - Runeveil 2 CFF (un)packer, v1.0, 09-Nov-2008.\n";
+}
+
+std::string UsageText() {
+    return "Syntax:\n"
+           "    " +
+           ProgramName() +
+           " <command> <CFF file> , where\n"
+           "\t<command> must be either:\n\t\t'p' to pack (create) a CFF file from chunks, or\n"
+           "\t\t'u' to unpack (extract) a CFF file to chunks.\n"
+           "\t<CFF file> must be the name of the CFF file to be (un)packed.\n"
+           "\nWhen packing, all .dat files from the current directory will be packed into\n"
+           "zlib files (overwriting any existing .zlib file), and these .zlib files will be\n"
+           "added to the specified CFF file (overwriting the CFF file, if exists).\n"
+           "\nWhen unpacking, the specified .CFF file will be unpacked to individual .zlib\n"
+           "files into the current directory (overwriting any existing .zlib file), and the\n"
+           "individual .zlib files will be unpacked into .dat files (overwriting any\n"
+           "existing .dat files).\n"
+           "\nNOTE: do NOT change the name of the .dat and .zlib files - they must follow the\n"
+           "aaaa_bbbb_c_d.* format - as the file name carries data needed to pack the files\n"
+           "back into the CFF file!\n";
+}
+
+RunResult RunPacker(const ScratchFolder& scratch, const fs::path& folder,
+                    const std::vector<std::string>& args, const std::string& prefix) {
+    const fs::path outPath = scratch.root() / "stdout.txt";
+    const fs::path errPath = scratch.root() / "stderr.txt";
+    std::string line = "cd " + ShellQuote(folder.string()) + " && " + prefix + PackerCommand();
+    for (const std::string& arg : args) {
+        line += " " + ShellQuote(arg);
+    }
+    line += " >" + ShellQuote(outPath.string()) + " 2>" + ShellQuote(errPath.string());
+    const int raw = std::system(line.c_str());
+    RunResult result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadText(outPath);
+    result.err = ReadText(errPath);
+    return result;
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes TextBytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+std::vector<std::string> ListNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Bytes ZlibLevel6(const Bytes& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    Bytes out(size);
+    if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), 6) != Z_OK) {
+        throw std::runtime_error("compress2 failed");
+    }
+    out.resize(size);
+    return out;
+}
+
+Bytes NoiseBytes(std::size_t size, std::uint32_t seed) {
+    Bytes out(size);
+    std::uint32_t state = seed * 2654435761u + 1;
+    for (auto& byte : out) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    return out;
+}
+
+Bytes TextLikeBytes(std::size_t size, std::uint32_t seed) {
+    static const char* const kWords[] = {"the ",   "sword ", "of ",    "frost ", "gate ",
+                                         "opens ", "when ",  "ember ", "oath ",  "\r\n"};
+    Bytes out;
+    std::uint32_t state = seed + 7;
+    while (out.size() < size) {
+        state = state * 1664525u + 1013904223u;
+        for (const char* c = kWords[(state >> 16) % 10]; *c != '\0' && out.size() < size; ++c) {
+            out.push_back(static_cast<std::uint8_t>(*c));
+            if (out.size() < size) {
+                out.push_back(0);
+            }
+        }
+    }
+    return out;
+}
+
+Bytes ArchiveHeaderBytes(std::uint32_t magic, std::uint32_t version) {
+    Bytes out;
+    PutU32(out, magic);
+    PutU32(out, version);
+    out.resize(20, 0);
+    return out;
+}
+
+Bytes ChunkHeaderBytes(std::uint32_t b, std::uint16_t c, std::uint32_t packedSize, std::uint16_t d,
+                       std::uint32_t unpackedSize) {
+    Bytes out;
+    PutU32(out, b);
+    PutU16(out, c);
+    PutU32(out, packedSize);
+    PutU16(out, d);
+    PutU32(out, unpackedSize);
+    return out;
+}
+
+Bytes BuildArchive(const std::vector<TestChunk>& chunks) {
+    Bytes out = ArchiveHeaderBytes();
+    for (const TestChunk& chunk : chunks) {
+        const Bytes header = ChunkHeaderBytes(chunk.numberB, chunk.numberC,
+                                              static_cast<std::uint32_t>(chunk.packed.size()),
+                                              chunk.numberD, chunk.unpackedSize);
+        out.insert(out.end(), header.begin(), header.end());
+        out.insert(out.end(), chunk.packed.begin(), chunk.packed.end());
+    }
+    return out;
+}
+
+TestChunk ChunkOf(const Bytes& data, std::uint32_t b, std::uint16_t c, std::uint16_t d) {
+    return TestChunk{b, c, d, ZlibLevel6(data), static_cast<std::uint32_t>(data.size())};
+}
+
+std::string RatioLine(std::uint32_t packed, std::uint32_t unpacked) {
+    if (unpacked == 0) {
+        return "\tCompression ratio: n/a\n";
+    }
+    char line[64];
+    std::snprintf(line, sizeof(line), "\tCompression ratio: %f\n",
+                  static_cast<double>(packed) / static_cast<double>(unpacked) * 100.0);
+    return line;
+}
+
+}  // namespace packertest
