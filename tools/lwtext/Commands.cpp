@@ -1,0 +1,75 @@
+#include "Commands.h"
+
+#include "DataFile.h"
+#include "Json.h"
+#include "PackerBridge.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+void Fail(const QString& reason) {
+    std::fprintf(stderr, "lwtext: %s\n", reason.toUtf8().constData());
+}
+
+// The files the main dialog would list: "*.dat" passing the data file name pattern.
+QStringList DataFileNames(const QDir& folder) {
+    QStringList names;
+    const QStringList candidates =
+        folder.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
+    for (const QString& name : candidates) {
+        if (IsDataFileName(name)) {
+            names.append(name);
+        }
+    }
+    return names;
+}
+
+bool FolderExists(const QString& folder) {
+    if (QFileInfo(folder).isDir()) {
+        return true;
+    }
+    Fail(QStringLiteral("no such folder: %1").arg(folder));
+    return false;
+}
+}  // namespace
+
+int DumpCommand(Reporter& reporter, const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        Fail(QStringLiteral("no such file: %1").arg(path));
+        return kExitFailed;
+    }
+    // A file that does not open is reported by the reader as unreadable.
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const DataFileKind kind = DetectDataFileKind(file);
+    TextTable table;
+    if (ReadTextTable(&reporter, file, table) == 0 && kind > Empty) {
+        return kExitFailed;  // beyond the readers' limits; the reporter said so
+    }
+    const QByteArray json = TableToJson(kind, table);
+    std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
+    return kExitOk;
+}
+
+int ExportCommand(Reporter& reporter, const QString& folder) {
+    if (!FolderExists(folder)) {
+        return kExitFailed;
+    }
+    const QDir dir(folder);
+    ExportAllTexts(&reporter, dir.absolutePath(), DataFileNames(dir));
+    return kExitOk;
+}
+
+int ImportCommand(Reporter& reporter, const QString& folder) {
+    if (!FolderExists(folder)) {
+        return kExitFailed;
+    }
+    const QDir dir(folder);
+    ImportAllTexts(&reporter, dir.absolutePath(), DataFileNames(dir));
+    return kExitOk;
+}

@@ -1,0 +1,49 @@
+#include "Commands.h"
+#include "TerminalReporter.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+constexpr char kUsage[] =
+    "usage: lwtext dump FILE           print the text table of a data file as JSON\n"
+    "       lwtext export DIR          write FILE.txt beside every data file of DIR\n"
+    "       lwtext import [--yes] DIR  read FILE.txt back into every data file of DIR\n"
+    "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import asks\n"
+    "before it changes anything; --yes answers the question in advance.\n";
+
+int Usage(const char* reason) {
+    std::fprintf(stderr, "lwtext: %s\n%s", reason, kUsage);
+    return kExitUsage;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    const bool assumeYes = args.removeAll(QStringLiteral("--yes")) > 0;
+    if (args.size() != 2) {
+        return Usage(args.isEmpty() ? "no command given" : "expected a command and one path");
+    }
+    const QString& command = args[0];
+    if (assumeYes && command != QStringLiteral("import")) {
+        return Usage("--yes belongs to import only");
+    }
+    TerminalReporter reporter(assumeYes, stdin);
+    if (command == QStringLiteral("dump")) {
+        return DumpCommand(reporter, args[1]);
+    }
+    if (command == QStringLiteral("export")) {
+        return ExportCommand(reporter, args[1]);
+    }
+    if (command == QStringLiteral("import")) {
+        return ImportCommand(reporter, args[1]);
+    }
+    return Usage("unknown command");
+}
