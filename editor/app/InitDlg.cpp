@@ -1,0 +1,46 @@
+#include "InitDlg.h"
+
+#include "ArchiveSizeCheck.h"
+#include "DialogUnits.h"
+#include "FileDialogChooser.h"
+#include "MessageBoxReporter.h"
+#include "OriginalFiles.h"
+#include "ui_InitDlg.h"
+
+CInitDlg::CInitDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::CInitDlg>()) {
+    if (reporter == nullptr) {
+        ownReporter_ = std::make_unique<MessageBoxReporter>(this);
+        reporter = ownReporter_.get();
+    }
+    if (chooser == nullptr) {
+        ownChooser_ = std::make_unique<FileDialogChooser>(this);
+        chooser = ownChooser_.get();
+    }
+    reporter_ = reporter;
+    chooser_ = chooser;
+    ui_->setupUi(this);
+    ApplyDialogUnits(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    connect(ui_->buttonClose, &QPushButton::clicked, this, &CInitDlg::accept);
+    connect(ui_->buttonAshenCrown, &QPushButton::clicked, this, &CInitDlg::OnAshenCrown);
+    connect(ui_->buttonFrostGate, &QPushButton::clicked, this, &CInitDlg::OnFrostGate);
+    connect(ui_->buttonOathOfEmbers, &QPushButton::clicked, this, &CInitDlg::OnOathOfEmbers);
+}
+
+CInitDlg::~CInitDlg() = default;
+
+void CInitDlg::OnAshenCrown() {
+    CreateOriginalFiles(reporter_, chooser_, QStringLiteral("Ashen Crown"), kAshenCrownArchiveSize);
+}
+
+void CInitDlg::OnFrostGate() {
+    CreateOriginalFiles(reporter_, chooser_, QStringLiteral("Frost Gate"), kFrostGateArchiveSize);
+}
+
+void CInitDlg::OnOathOfEmbers() {
+    reporter_->Information(
+        QStringLiteral("このバージョンのLorewrightはOath of Embersに正式対応していません。\n"
+                       "誤動作が起こりうることを覚悟の上でご利用ください。"));
+    CreateOriginalFiles(reporter_, chooser_, QStringLiteral("Oath of Embers"), std::nullopt);
+}

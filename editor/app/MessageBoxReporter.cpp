@@ -1,0 +1,34 @@
+#include "MessageBoxReporter.h"
+
+#include <QMessageBox>
+
+namespace {
+QMessageBox::Icon ToBoxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+}  // namespace
+
+bool MessageBoxReporter::Report(const Message& message) {
+    const bool question = message.buttons == MessageButtons::YesNo;
+    const QMessageBox::StandardButtons buttons =
+        question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok;
+    QMessageBox box(ToBoxIcon(message.icon), message.caption, message.text, buttons, owner_.data());
+    if (question) {
+        // Closing the box without an answer counts as No.
+        box.setEscapeButton(QMessageBox::No);
+    }
+    const int answer = box.exec();
+    return !question || answer == QMessageBox::Yes;
+}
