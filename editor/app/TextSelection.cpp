@@ -1,0 +1,262 @@
+#include "TextSelection.h"
+
+#include "DataFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char16_t kAsciiEnd = 0x80;
+constexpr char16_t kLastBmpUnit = 0xFFFF;
+
+// The simple lower-case mapping of one UTF-16 unit. Surrogate units map to
+// themselves, so a pair is compared unit by unit as typed.
+char16_t LowerUnit(char16_t unit) {
+    if (unit < kAsciiEnd) {
+        return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+    }
+    const char32_t lower = QChar::toLower(static_cast<char32_t>(unit));
+    return lower <= kLastBmpUnit ? static_cast<char16_t>(lower) : unit;
+}
+
+// Whether `lowerKey` occurs in `text` once every unit of the text is mapped to
+// lower case. Maps on the fly, so a search allocates nothing per entry.
+bool ContainsLowered(QStringView text, QStringView lowerKey) {
+    const qsizetype keyLength = lowerKey.size();
+    if (keyLength == 0) {
+        return true;
+    }
+    const char16_t first = lowerKey[0].unicode();
+    const qsizetype lastStart = text.size() - keyLength;
+    for (qsizetype i = 0; i <= lastStart; ++i) {
+        if (LowerUnit(text[i].unicode()) != first) {
+            continue;
+        }
+        qsizetype j = 1;
+        while (j < keyLength && LowerUnit(text[i + j].unicode()) == lowerKey[j].unicode()) {
+            ++j;
+        }
+        if (j == keyLength) {
+            return true;
+        }
+    }
+    return false;
+}
+
+OpenResult ReadInto(const QString& path, Reporter* owner, TextTable& table, bool& present) {
+    QFile file(path);
+    present = file.open(QIODevice::ReadOnly);
+    if (!present) {
+        return OpenResult::Opened;
+    }
+    const int read = ReadTextTable(owner, file, table);
+    file.close();
+    return read != 0 ? OpenResult::Opened : OpenResult::Closed;
+}
+
+}  // namespace
+
+QString TextSelection::TitleFor(const QString& fileName) {
+    return QStringLiteral("編集するテキストを選択(File:") + fileName + u')';
+}
+
+QString TextSelection::LowerCase(const QString& text) {
+    QString lower(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        lower[i] = QChar(LowerUnit(text[i].unicode()));
+    }
+    return lower;
+}
+
+OpenResult TextSelection::OpenSelection(const QString& fileName, Reporter* owner) {
+    fileName_ = fileName;
+    title_ = TitleFor(fileName);
+    modified_ = false;
+    current_ = TextTable();
+    original_ = TextTable();
+    hasOriginal_ = false;
+
+    // A data file that does not open is not an error: the table stays empty.
+    bool dataPresent = false;
+    if (ReadInto(fileName_, owner, current_, dataPresent) == OpenResult::Closed) {
+        return OpenResult::Closed;
+    }
+    // The original file is read silently, with no owner for messages.
+    if (ReadInto(fileName_ + QStringLiteral(".org"), nullptr, original_, hasOriginal_) ==
+        OpenResult::Closed) {
+        return OpenResult::Closed;
+    }
+    if (hasOriginal_ && original_.Count() != current_.Count()) {
+        return OpenResult::CountMismatch;
+    }
+    return OpenResult::Opened;
+}
+
+QString TextSelection::OriginalText(int position) const {
+    return hasOriginal_ ? original_.At(position).Text : QString();
+}
+
+bool TextSelection::MatchesKeyword(int position, const QString& lowerKeyword) const {
+    if (hasOriginal_ && ContainsLowered(original_.At(position).Text, lowerKeyword)) {
+        return true;
+    }
+    return ContainsLowered(current_.At(position).Text, lowerKeyword);
+}
+
+QList<SelectionRow> TextSelection::BuildRows(const QString& keyword) const {
+    QList<SelectionRow> rows;
+    const int count = current_.Count();
+    if (keyword.isEmpty()) {
+        rows.reserve(count);
+    }
+    const QString lowerKeyword = LowerCase(keyword);
+    for (int i = 0; i < count; ++i) {
+        if (keyword.isEmpty() || MatchesKeyword(i, lowerKeyword)) {
+            rows.append(SelectionRow{i + 1, OriginalText(i), current_.At(i).Text});
+        }
+    }
+    return rows;
+}
+
+bool TextSelection::PushKeyword(QStringList& list, const QString& keyword) {
+    if (keyword.isEmpty()) {
+        return false;
+    }
+    if (list.isEmpty()) {
+        list.append(QString());  // position 0 is always the empty keyword
+    }
+    list.insert(1, keyword);
+    const QString lower = LowerCase(keyword);
+    bool removed = false;
+    for (qsizetype i = list.size() - 1; i >= 2; --i) {
+        if (LowerCase(list[i]) == lower) {
+            list.removeAt(i);
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+QStringList TextSelection::KeywordListFromHistory(const QStringList& history) {
+    QStringList list{QString()};
+    list += history;
+    return list;
+}
+
+QStringList TextSelection::HistoryFromKeywordList(const QStringList& list) {
+    return list.mid(1, kStoredKeywords);
+}
+
+QString TextSelection::StatusText(int count, int total, int top, int perPage) {
+    const int64_t end = std::min<int64_t>(int64_t{top} + perPage, count);
+    if (perPage < 1 || top >= end) {
+        return QStringLiteral(" ItemCount: %1 / %2  View: ---").arg(count).arg(total);
+    }
+    return QStringLiteral(" ItemCount: %1 / %2  View: %3 - %4")
+        .arg(count)
+        .arg(total)
+        .arg(int64_t{top} + 1)
+        .arg(end);
+}
+
+std::optional<QString> TextSelection::MarkModified(const QString& title) {
+    if (modified_) {
+        return std::nullopt;
+    }
+    modified_ = true;
+    title_ = title.left(kMaxTitleLength) + u'*';
+    return title_;
+}
+
+EditOutcome TextSelection::SetCurrentText(int position, const QString& text) {
+    EditOutcome outcome;
+    if (position < 0 || position >= current_.Count()) {
+        return outcome;
+    }
+    current_.At(position).Text = text;
+    outcome.positions.append(position);
+    outcome.newTitle = MarkModified(title_);
+    return outcome;
+}
+
+EditOutcome TextSelection::ApplyEdit(int number, const QString& originalText,
+                                     const QString& newText, bool replaceAll) {
+    const int edited = number - 1;
+    if (edited < 0 || edited >= current_.Count()) {
+        return {};
+    }
+    if (!replaceAll && newText == current_.At(edited).Text) {
+        return {};
+    }
+    EditOutcome outcome = SetCurrentText(edited, newText);
+    // An empty original wording is shared by many unrelated entries: spreading
+    // over it would rewrite all of them with one click, so it changes the
+    // edited entry alone.
+    if (!replaceAll || originalText.isEmpty()) {
+        return outcome;
+    }
+    QList<int> positions;
+    for (int j = 0; j < original_.Count(); ++j) {
+        if (j == edited) {
+            positions.append(j);
+        } else if (original_.At(j).Text == originalText) {
+            current_.At(j).Text = newText;
+            positions.append(j);
+        }
+    }
+    if (edited >= original_.Count()) {
+        positions.append(edited);
+    }
+    outcome.positions = std::move(positions);
+    return outcome;
+}
+
+EditOutcome TextSelection::RevertEntry(int number, const QString& originalText) {
+    return SetCurrentText(number - 1, originalText);
+}
+
+EditOutcome TextSelection::PasteEntry(int number, const QString& text) {
+    return SetCurrentText(number - 1, text);
+}
+
+SaveOutcome TextSelection::SaveSelection() {
+    if (!modified_) {
+        return {SaveResult::NothingToSave, DumpResult::NotNeeded};
+    }
+    // QFile::copy does not replace, so the old backup goes first. A failed
+    // copy does not stop the save.
+    QFile::remove(BackupFileName());
+    QFile::copy(fileName_, BackupFileName());
+    if (SaveTextTableFile(fileName_, current_)) {
+        return {SaveResult::Saved, DumpResult::NotNeeded};
+    }
+    // The data file keeps its old bytes; the changes must not be lost with it.
+    return {SaveResult::CreateFailed, DumpCanceled()};
+}
+
+DumpResult TextSelection::DumpCanceled() {
+    if (!modified_) {
+        return DumpResult::NotNeeded;
+    }
+    return SaveTextTableFile(CanceledFileName(), current_) ? DumpResult::Written
+                                                           : DumpResult::WriteFailed;
+}
+
+QString TextSelection::SaveFailedText(const SaveOutcome& outcome) const {
+    QString text = QStringLiteral("保存に失敗しました");
+    if (outcome.dump == DumpResult::Written) {
+        text += QStringLiteral("\n変更内容は ") + CanceledFileName() +
+                QStringLiteral(" に書き出しました");
+    } else if (outcome.dump == DumpResult::WriteFailed) {
+        text += QStringLiteral("\n変更内容を ") + CanceledFileName() +
+                QStringLiteral(" に書き出すこともできませんでした");
+    }
+    return text;
+}
+
+QString TextSelection::DumpFailedText() const {
+    return QStringLiteral("変更内容を ") + CanceledFileName() +
+           QStringLiteral(" に書き出せませんでした");
+}
