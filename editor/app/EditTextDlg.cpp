@@ -1,0 +1,102 @@
+#include "EditTextDlg.h"
+
+#include "DialogUnits.h"
+#include "EditorState.h"
+#include "ui_EditTextDlg.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+namespace {
+
+const QString kNoOriginalText = QStringLiteral("原文ファイルが作成されていません");
+
+// The edit box keeps paragraphs, not line-break characters: CR LF, CR and LF
+// all come back from it as one paragraph separator.
+constexpr QChar kParagraphSeparator(0x2029);
+
+// The raw document text keeps every character as typed (a plain-text read-back
+// would also turn no-break spaces into spaces).
+QString RawText(const QPlainTextEdit& edit) {
+    return edit.document()->toRawText();
+}
+
+// The line break an edited text gets: the first one the original text used, so
+// a text written with CR LF keeps CR LF. LF alone otherwise, which keeps the
+// text on one line of an exported text file.
+QString LineBreakOf(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r') {
+            return (i + 1 < text.size() && text[i + 1] == u'\n') ? QStringLiteral("\r\n")
+                                                                 : QStringLiteral("\r");
+        }
+        if (text[i] == u'\n') {
+            return QStringLiteral("\n");
+        }
+    }
+    return QStringLiteral("\n");
+}
+
+}  // namespace
+
+QString CEditTextDlg::LimitText(const QString& text) {
+    if (text.size() <= kMaxTextLength) {
+        return text;
+    }
+    const int end =
+        text[kMaxTextLength - 1].isHighSurrogate() ? kMaxTextLength - 1 : kMaxTextLength;
+    return text.left(end);
+}
+
+CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::EditTextDlg>()), request_(request) {
+    ui_->setupUi(this);
+    ApplyDialogUnits(this);
+    connect(ui_->okButton, &QPushButton::clicked, this, &CEditTextDlg::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &CEditTextDlg::reject);
+
+    const bool hasOriginal = !request_.OriginalText.isEmpty();
+    ui_->originalEdit->setPlainText(hasOriginal ? request_.OriginalText : kNoOriginalText);
+    ui_->replaceAllCheck->setEnabled(hasOriginal);
+    ui_->currentEdit->setPlainText(request_.CurrentText);
+    shownCurrent_ = RawText(*ui_->currentEdit);
+    // Shown also while greyed: OK hands the remembered state back unchanged.
+    ui_->replaceAllCheck->setChecked(TheEditorState().ReplaceAllSameOriginal);
+    setWindowTitle(QStringLiteral("テキストを編集 No.%1").arg(request_.NumberText));
+
+    ui_->currentEdit->installEventFilter(this);
+    ui_->currentEdit->setFocus();
+}
+
+CEditTextDlg::~CEditTextDlg() = default;
+
+void CEditTextDlg::accept() {
+    TheEditorState().ReplaceAllSameOriginal = ui_->replaceAllCheck->isChecked();
+    request_.CurrentText = LimitText(EditedText());
+    done(1);
+}
+
+bool CEditTextDlg::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the text box is the OK command, not a line break.
+    if (watched == ui_->currentEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString CEditTextDlg::EditedText() const {
+    const QString shown = RawText(*ui_->currentEdit);
+    // Untouched, the text goes back exactly as it came, whatever line breaks
+    // and characters it held.
+    if (shown == shownCurrent_) {
+        return request_.CurrentText;
+    }
+    QString text = shown;
+    text.replace(kParagraphSeparator, LineBreakOf(request_.CurrentText));
+    return text;
+}

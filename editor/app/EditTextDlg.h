@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class QPlainTextEdit;
+
+namespace Ui {
+class EditTextDlg;
+}
+
+// What the text selection dialog hands to the edit dialog for one row, and
+// what comes back after OK. Owned by the caller for the time the dialog runs.
+struct EditTextRequest {
+    QString NumberText;    // the row's "No." text, for the title only
+    QString OriginalText;  // empty when the row has no original wording
+    QString CurrentText;   // in: the row's current text; out after OK: the edited text
+};
+
+// The modal window in which one text is rewritten. It changes no table: OK
+// (result 1) hands the text and the replace-all check box back through the
+// request and ReplaceAllSameOriginal; every other way out (result 0) leaves
+// both as they were.
+class CEditTextDlg : public QDialog {
+    Q_OBJECT
+
+  public:
+    // Longest text handed back: the platform's edit buffer of 1024 units.
+    static constexpr int kMaxTextLength = 1023;
+
+    // Cuts a text after kMaxTextLength units, without leaving the first half of
+    // a surrogate pair at the end: a lone half is no character.
+    static QString LimitText(const QString& text);
+
+    CEditTextDlg(EditTextRequest& request, QWidget* parent = nullptr);
+    ~CEditTextDlg() override;
+
+    void accept() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QString EditedText() const;
+
+    std::unique_ptr<Ui::EditTextDlg> ui_;
+    EditTextRequest& request_;
+    QString shownCurrent_;  // the current text as the edit box held it at opening
+};

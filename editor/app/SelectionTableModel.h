@@ -1,0 +1,44 @@
+#pragma once
+
+#include "TextSelection.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+// The rows of the text selection list as a table: one row per SelectionRow,
+// four columns as the list shows them. Rows are kept in table order, so the row
+// of an entry is found by its number without a scan.
+class SelectionTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+  public:
+    enum Column {
+        BlankColumn,  // the list's first column: always empty, kept 0 wide
+        NumberColumn,
+        OriginalColumn,
+        CurrentColumn,
+        ColumnCount
+    };
+
+    explicit SelectionTableModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Replaces every row (a search, or the opening).
+    void SetRows(QList<SelectionRow> rows);
+    const SelectionRow& Row(int row) const { return rows_[row]; }
+
+    // The list row that shows entry `position` (0-based), or -1 when the
+    // current rows do not include it.
+    int RowOfEntry(int position) const;
+    // Shows `text` as the current text of entry `position` where it is listed.
+    void SetCurrentText(int position, const QString& text);
+
+  private:
+    QList<SelectionRow> rows_;
+};
