@@ -36,7 +36,7 @@ void TZLibEngine::ResetStream() {
     Stream.avail_out = kBufferSize;
     Aborted = 0;
     LastResult = Z_OK;
-    WriteFailed = false;
+    IoFailed = false;
 }
 
 bool TZLibEngine::OpenFiles(const char* source, const char* destination) {
@@ -63,7 +63,7 @@ void TZLibEngine::CloseFiles() {
     if (OutFile != nullptr) {
         // Data still buffered by stdio is written here.
         if (std::fclose(OutFile) != 0) {
-            WriteFailed = true;
+            IoFailed = true;
         }
         OutFile = nullptr;
     }
@@ -134,9 +134,9 @@ void TZLibEngine::RunLoops(int (*step)(z_streamp, int)) {
 
 int TZLibEngine::Finish() {
     CloseFiles();
-    // A block lost to a failed write fails the whole file, even if later writes
-    // worked; so does data that stdio could not write out on close.
-    if (WriteFailed) {
+    // A failed read, a block lost to a failed write (even if later writes
+    // worked) or data that stdio could not write out on close fail the file.
+    if (IoFailed) {
         LastResult = kFileError;
     }
     ReportStatus();
@@ -148,6 +148,10 @@ int TZLibEngine::FillInput() {
     if (Stream.avail_in == 0) {
         Stream.next_in = InBuffer;
         Stream.avail_in = static_cast<uInt>(std::fread(InBuffer, 1, kBufferSize, InFile));
+        // A read error is not the end of the file: the output would be cut short.
+        if (std::ferror(InFile)) {
+            IoFailed = true;
+        }
     }
     return static_cast<int>(Stream.avail_in);
 }
@@ -160,7 +164,7 @@ int TZLibEngine::FlushOutput() {
     }
     if (std::fwrite(OutBuffer, 1, n, OutFile) < n) {
         LastResult = kFileError;
-        WriteFailed = true;
+        IoFailed = true;
         return 0;
     }
     Stream.next_out = OutBuffer;

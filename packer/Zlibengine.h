@@ -40,7 +40,7 @@ class TZLibEngine {
     unsigned char OutBuffer[kBufferSize];
 
   private:
-    bool WriteFailed = false;
+    bool IoFailed = false;
 
     bool OpenFiles(const char* source, const char* destination);
     void CloseFiles();
