@@ -8,6 +8,7 @@
 #include "MessageBoxReporter.h"
 #include "PackerBridge.h"
 #include "ScopedCurrentDirectory.h"
+#include "SelectTextDlg.h"
 #include "Settings.h"
 #include "TextFile.h"
 #include "ui_MainDlg.h"
@@ -79,6 +80,7 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     connect(ui_->buttonExport, &QPushButton::clicked, this, &CMainDlg::OnExport);
     connect(ui_->buttonAbout, &QPushButton::clicked, this, &CMainDlg::OnAbout);
     connect(ui_->buttonSetup, &QPushButton::clicked, this, &CMainDlg::OnSetup);
+    connect(ui_->listFiles, &QTreeWidget::itemDoubleClicked, this, &CMainDlg::OnOpenTextSelection);
     firstRunTimer_.setSingleShot(true);
     connect(&firstRunTimer_, &QTimer::timeout, this, &CMainDlg::OnFirstRunOffer);
     firstRunTimer_.start(kFirstRunDelayMs);
@@ -243,6 +245,24 @@ void CMainDlg::OnFirstRunOffer() {
     if (IsPackerPresent() && !QFile::exists(QLatin1String(kSettingsFileName))) {
         OnSetup();
     }
+}
+
+void CMainDlg::OnOpenTextSelection(QTreeWidgetItem* item) {
+    // Only a listed data file opens; the placeholder row leaves the list disabled.
+    if (item == nullptr || !ui_->listFiles->isEnabled()) {
+        return;
+    }
+    const QString name = item->text(0);
+    ScopedCurrentDirectory inWorkFolder(SelectedEdition());
+    // Outside the work folder the name would reach a file of the same name in
+    // the program folder, or make one there on Save.
+    if (!inWorkFolder.Switched()) {
+        return;
+    }
+    CSelectTextDlg selection(
+        name, injectedReporter_,
+        QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
+    selection.exec();
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QTreeWidget;
+class QTreeWidgetItem;
 class Reporter;
 class FileChooser;
 
@@ -58,6 +59,7 @@ class CMainDlg : public QDialog {
     void OnAbout();
     void OnSetup();
     void OnFirstRunOffer();
+    void OnOpenTextSelection(QTreeWidgetItem* item);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
