@@ -36,9 +36,10 @@ inline QByteArray SixByteKeyFile(const QStringList& texts, uint8_t keySalt = 0) 
 // Each test works in a scratch folder made current for its length, as the
 // dialog works in the edition's work folder.
 class SelectionFolderTest : public ::testing::Test {
-  protected:
+  public:
     static constexpr char kData[] = "0001-0002_3_4.dat";
 
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         inside_.emplace(dir_.path());
