@@ -2,6 +2,7 @@
 add_executable(lwmodel_tests
   ${CMAKE_CURRENT_LIST_DIR}/IniFile_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Settings_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScopedCurrentDirectory_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextSelection_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextSelectionFiles_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectionFixture.h)
