@@ -45,15 +45,17 @@ bool ContainsLowered(QStringView text, QStringView lowerKey) {
     return false;
 }
 
-OpenResult ReadInto(const QString& path, Reporter* owner, TextTable& table, bool& present) {
+// Reads `path` into `table` when it opens; `present` tells whether it did.
+// False only when the file opened but the reader rejected it.
+bool ReadIfPresent(const QString& path, Reporter* owner, TextTable& table, bool& present) {
     QFile file(path);
     present = file.open(QIODevice::ReadOnly);
     if (!present) {
-        return OpenResult::Opened;
+        return true;
     }
     const int read = ReadTextTable(owner, file, table);
     file.close();
-    return read != 0 ? OpenResult::Opened : OpenResult::Closed;
+    return read != 0;
 }
 
 }  // namespace
@@ -80,12 +82,11 @@ OpenResult TextSelection::OpenSelection(const QString& fileName, Reporter* owner
 
     // A data file that does not open is not an error: the table stays empty.
     bool dataPresent = false;
-    if (ReadInto(fileName_, owner, current_, dataPresent) == OpenResult::Closed) {
+    if (!ReadIfPresent(fileName_, owner, current_, dataPresent)) {
         return OpenResult::Closed;
     }
     // The original file is read silently, with no owner for messages.
-    if (ReadInto(fileName_ + QStringLiteral(".org"), nullptr, original_, hasOriginal_) ==
-        OpenResult::Closed) {
+    if (!ReadIfPresent(fileName_ + QStringLiteral(".org"), nullptr, original_, hasOriginal_)) {
         return OpenResult::Closed;
     }
     if (hasOriginal_ && original_.Count() != current_.Count()) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 class IniFileTest : public ::testing::Test {
@@ -50,6 +52,10 @@ struct ReadCase {
     const char* key;
     const char* expected;  // nullptr: no value
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IniReadTest : public IniFileTest, public ::testing::WithParamInterface<ReadCase> {};
 

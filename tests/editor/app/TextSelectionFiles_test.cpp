@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 const QString kDataName = QString::fromLatin1(SelectionFolderTest::kData);
@@ -29,6 +31,10 @@ struct OpenCase {
     bool hasOriginal;
     int count;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OpenTest : public SelectionFolderTest, public ::testing::WithParamInterface<OpenCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -49,6 +50,10 @@ struct SearchCase {
     QString keyword;
     std::vector<int> numbers;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SearchTest : public SelectionFolderTest, public ::testing::WithParamInterface<SearchCase> {};
 
@@ -131,6 +136,10 @@ struct KeywordCase {
     QStringList after;
     bool removed;
 };
+
+void PrintTo(const KeywordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeywordListTest : public ::testing::TestWithParam<KeywordCase> {};
 
@@ -216,6 +225,10 @@ struct EditCase {
     QStringList after;
     bool modified;
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ApplyEditTest : public SelectionFolderTest, public ::testing::WithParamInterface<EditCase> {};
 
