@@ -19,6 +19,7 @@ add_library(lwdialogs STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InitDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AppEntry.cpp
   ${LW_RESOURCES_DIR}/MainDlg.ui
   ${LW_RESOURCES_DIR}/AboutDlg.ui
   ${LW_RESOURCES_DIR}/InitDlg.ui)
@@ -32,5 +33,24 @@ qt_add_resources(lwdialogs lwicons PREFIX /lorewright BASE ${LW_RESOURCES_DIR}
 
 add_executable(Lorewright ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(Lorewright PRIVATE lwdialogs)
+
+# The ready program folder: Lorewright and TARNBOX side by side with the three
+# edition folders and "temp", and the demonstration archive beside the folder.
+set(LW_PROGRAM_FOLDER ${CMAKE_BINARY_DIR}/Lorewright)
+set(LW_DEMO_ARCHIVE ${CMAKE_BINARY_DIR}/Runeveil2-demo.cff)
+add_custom_command(OUTPUT ${LW_DEMO_ARCHIVE}
+  COMMAND lwdemo ${LW_DEMO_ARCHIVE}
+  DEPENDS lwdemo
+  COMMENT "Writing the demonstration archive"
+  VERBATIM)
+add_custom_target(lorewright_folder ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${LW_PROGRAM_FOLDER}
+    "${LW_PROGRAM_FOLDER}/Ashen Crown" "${LW_PROGRAM_FOLDER}/Frost Gate"
+    "${LW_PROGRAM_FOLDER}/Oath of Embers" "${LW_PROGRAM_FOLDER}/temp"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different
+    $<TARGET_FILE:Lorewright> $<TARGET_FILE:TARNBOX> ${LW_PROGRAM_FOLDER}
+  DEPENDS Lorewright TARNBOX ${LW_DEMO_ARCHIVE}
+  COMMENT "Laying out the program folder ${LW_PROGRAM_FOLDER}"
+  VERBATIM)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Editing.cmake OPTIONAL)

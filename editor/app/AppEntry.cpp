@@ -1,0 +1,34 @@
+#include "AppEntry.h"
+
+#include "MainDlg.h"
+#include "MessageBoxReporter.h"
+#include "ProgramFolder.h"
+#include "Settings.h"
+#include "SingleInstance.h"
+
+#include <QApplication>
+
+int RunLorewright(QApplication& app, const AppHooks& hooks) {
+    SingleInstanceLock instance{QString::fromLatin1(kSingleInstanceName)};
+    if (!instance.TryLock()) {
+        // Nothing else has happened yet: no settings read, no folder changed.
+        MessageBoxReporter boxes(nullptr);
+        Reporter* reporter = hooks.reporter != nullptr ? hooks.reporter : &boxes;
+        reporter->Error(SingleInstanceRefusalMessage());
+        return 0;
+    }
+    EnterProgramFolder(QCoreApplication::applicationDirPath());
+    LoadSettings();
+
+    CMainDlg dialog(hooks.reporter, hooks.chooser);
+    QObject::connect(&dialog, &CMainDlg::Closed, &app, &QCoreApplication::exit,
+                     Qt::QueuedConnection);
+    dialog.show();
+    if (hooks.onShown) {
+        hooks.onShown(dialog);
+    }
+    const int exitCode = app.exec();
+
+    SaveSettings();
+    return exitCode;
+}
