@@ -32,7 +32,8 @@ inline GeneratedFile GenerateFile(DataFileKind kind, int entries) {
     Bytes b;
     b.U32(kind == TaggedRun ? 0x136 : 0x11);
     for (int i = 0; i < entries; ++i) {
-        const QString text = GeneratedText(i, kind == TaggedRun);
+        // The last text is empty: the hardest end for the WordKeyed scan.
+        const QString text = i == entries - 1 ? QString() : GeneratedText(i, kind == TaggedRun);
         const uint8_t n = static_cast<uint8_t>(i);
         switch (kind) {
             case WordKeyed:
