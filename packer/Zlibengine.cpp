@@ -1,6 +1,8 @@
 #include "Zlibengine.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -24,12 +26,53 @@ std::int32_t MeasureOpenFile(std::FILE* file) {
 }  // namespace
 
 TZLibEngine::TZLibEngine() {
-    // Null allocators select zlib's own; a null state makes a zlib call on a
-    // stream whose set-up failed return Z_STREAM_ERROR instead of touching memory.
+    // A null state makes a zlib call on a stream whose set-up failed return
+    // Z_STREAM_ERROR instead of touching memory; the allocators are set per operation.
     std::memset(&Stream, 0, sizeof(Stream));
 }
 
+TZLibEngine::~TZLibEngine() {
+    for (const PoolBlock& block : Pool) {
+        std::free(block.memory);
+    }
+}
+
+voidpf TZLibEngine::PoolAlloc(voidpf opaque, uInt items, uInt size) {
+    auto* engine = static_cast<TZLibEngine*>(opaque);
+    const std::size_t bytes = static_cast<std::size_t>(items) * size;
+    for (PoolBlock& block : engine->Pool) {
+        if (!block.inUse && block.size == bytes) {
+            block.inUse = true;
+            return block.memory;
+        }
+    }
+    void* memory = std::malloc(bytes);
+    if (memory == nullptr) {
+        return Z_NULL;
+    }
+    try {
+        engine->Pool.push_back(PoolBlock{bytes, memory, true});
+    } catch (const std::bad_alloc&) {
+        std::free(memory);
+        return Z_NULL;
+    }
+    return memory;
+}
+
+void TZLibEngine::PoolFree(voidpf opaque, voidpf address) {
+    auto* engine = static_cast<TZLibEngine*>(opaque);
+    for (PoolBlock& block : engine->Pool) {
+        if (block.memory == address) {
+            block.inUse = false;
+            return;
+        }
+    }
+}
+
 void TZLibEngine::ResetStream() {
+    Stream.zalloc = PoolAlloc;
+    Stream.zfree = PoolFree;
+    Stream.opaque = this;
     Stream.next_in = InBuffer;
     Stream.avail_in = 0;
     Stream.next_out = OutBuffer;
@@ -51,6 +94,10 @@ bool TZLibEngine::OpenFiles(const char* source, const char* destination) {
         CloseFiles();
         return false;
     }
+    // Larger stdio buffers batch the 4096-byte blocks into fewer system calls;
+    // the blocks the engine works on stay the same.
+    std::setvbuf(InFile, InStdioBuffer, _IOFBF, sizeof(InStdioBuffer));
+    std::setvbuf(OutFile, OutStdioBuffer, _IOFBF, sizeof(OutStdioBuffer));
     InSize = MeasureOpenFile(InFile);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // File-to-file zlib engine: streams one file into another through two fixed
 // 4096-byte buffers, so memory use does not grow with the file.
@@ -17,7 +18,7 @@ class TZLibEngine {
     static constexpr int kFileError = -1;
 
     TZLibEngine();
-    virtual ~TZLibEngine() = default;
+    virtual ~TZLibEngine();
     TZLibEngine(const TZLibEngine&) = delete;
     TZLibEngine& operator=(const TZLibEngine&) = delete;
 
@@ -40,7 +41,24 @@ class TZLibEngine {
     unsigned char OutBuffer[kBufferSize];
 
   private:
+    static constexpr std::size_t kStdioBufferSize = 64 * 1024;
+
+    struct PoolBlock {
+        std::size_t size;
+        void* memory;
+        bool inUse;
+    };
+    static voidpf PoolAlloc(voidpf opaque, uInt items, uInt size);
+    static void PoolFree(voidpf opaque, voidpf address);
+
     bool IoFailed = false;
+    // zlib's state blocks, kept from one operation to the next: a fresh
+    // allocation per chunk made the heap grow and shrink for every file.
+    std::vector<PoolBlock> Pool;
+    // stdio's own buffers for the two files, held here so that nothing is
+    // allocated per operation.
+    char InStdioBuffer[kStdioBufferSize];
+    char OutStdioBuffer[kStdioBufferSize];
 
     bool OpenFiles(const char* source, const char* destination);
     void CloseFiles();

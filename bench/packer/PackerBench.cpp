@@ -2,6 +2,7 @@
 // against plain in-memory zlib at level 6 on the same bytes, and prints the
 // two ratios (whole process time / raw zlib time). Best of a few rounds.
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -21,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kChunkCount = 256;
 constexpr std::size_t kChunkSize = 256 * 1024;  // 256 chunks x 256 KiB = 64 MiB
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 // UTF-16LE text: ASCII words, kana and line ends, as in a game's text tables.
 Bytes MakeTextChunk(std::uint32_t seed) {
@@ -46,13 +47,48 @@ double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double RunQuiet(const std::string& command) {
+// Wall time and CPU time (user + system) of a piece of work. On a shared
+// machine the CPU time is the steadier of the two.
+struct Timing {
+    double wall = 1e9;
+    double cpu = 1e9;
+    void Keep(const Timing& t) {
+        wall = std::min(wall, t.wall);
+        cpu = std::min(cpu, t.cpu);
+    }
+};
+
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+Timing RunQuiet(const std::string& command) {
     const Clock::time_point start = Clock::now();
+    const double cpuStart = CpuSeconds(RUSAGE_CHILDREN);
     if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
         std::fprintf(stderr, "command failed: %s\n", command.c_str());
         std::exit(1);
     }
-    return Seconds(start);
+    return Timing{Seconds(start), CpuSeconds(RUSAGE_CHILDREN) - cpuStart};
+}
+
+template <typename Work>
+Timing TimeInProcess(Work work) {
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = CpuSeconds(RUSAGE_SELF);
+    work();
+    return Timing{Seconds(start), CpuSeconds(RUSAGE_SELF) - cpuStart};
+}
+
+void PrintLine(const char* label, const Timing& tool, const char* rawLabel, const Timing& raw) {
+    std::printf(
+        "%-15s wall %.3f s, cpu %.3f s | %-20s wall %.3f s, cpu %.3f s | ratio wall %.2f, cpu "
+        "%.2f\n",
+        label, tool.wall, tool.cpu, rawLabel, raw.wall, raw.cpu, tool.wall / raw.wall,
+        tool.cpu / raw.cpu);
 }
 
 }  // namespace
@@ -76,36 +112,34 @@ int main(int argc, char** argv) {
                    static_cast<std::streamsize>(chunks.back().size()));
     }
 
-    double packBest = 1e9, unpackBest = 1e9, deflateBest = 1e9, inflateBest = 1e9;
+    Timing pack, unpack, deflateRaw, inflateRaw;
     std::vector<Bytes> packed(chunks.size());
     for (int round = 0; round < kRounds; ++round) {
-        packBest = std::min(packBest, RunQuiet("cd '" + (root / "pack").string() + "' && '" +
-                                               packer + "' p ../bench.cff"));
-        unpackBest = std::min(unpackBest, RunQuiet("cd '" + (root / "unpack").string() + "' && '" +
-                                                   packer + "' u ../bench.cff"));
-        Clock::time_point start = Clock::now();
-        for (std::size_t i = 0; i < chunks.size(); ++i) {
-            uLongf size = compressBound(kChunkSize);
-            packed[i].resize(size);
-            compress2(packed[i].data(), &size, chunks[i].data(), kChunkSize, 6);
-            packed[i].resize(size);
-        }
-        deflateBest = std::min(deflateBest, Seconds(start));
+        pack.Keep(
+            RunQuiet("cd '" + (root / "pack").string() + "' && '" + packer + "' p ../bench.cff"));
+        unpack.Keep(
+            RunQuiet("cd '" + (root / "unpack").string() + "' && '" + packer + "' u ../bench.cff"));
+        deflateRaw.Keep(TimeInProcess([&] {
+            for (std::size_t i = 0; i < chunks.size(); ++i) {
+                uLongf size = compressBound(kChunkSize);
+                packed[i].resize(size);
+                compress2(packed[i].data(), &size, chunks[i].data(), kChunkSize, 6);
+                packed[i].resize(size);
+            }
+        }));
         Bytes back(kChunkSize);
-        start = Clock::now();
-        for (const Bytes& p : packed) {
-            uLongf size = kChunkSize;
-            uncompress(back.data(), &size, p.data(), static_cast<uLong>(p.size()));
-        }
-        inflateBest = std::min(inflateBest, Seconds(start));
+        inflateRaw.Keep(TimeInProcess([&] {
+            for (const Bytes& p : packed) {
+                uLongf size = kChunkSize;
+                uncompress(back.data(), &size, p.data(), static_cast<uLong>(p.size()));
+            }
+        }));
     }
     const double archiveMb = static_cast<double>(fs::file_size(root / "bench.cff")) / 1e6;
     std::printf("data: %d chunks, %.1f MB; archive %.1f MB; best of %d rounds\n", kChunkCount,
                 kChunkCount * kChunkSize / 1e6, archiveMb, kRounds);
-    std::printf("TARNBOX pack   %.3f s   raw deflate level 6 %.3f s   ratio %.2f\n", packBest,
-                deflateBest, packBest / deflateBest);
-    std::printf("TARNBOX unpack %.3f s   raw inflate         %.3f s   ratio %.2f\n", unpackBest,
-                inflateBest, unpackBest / inflateBest);
+    PrintLine("TARNBOX pack", pack, "raw deflate level 6", deflateRaw);
+    PrintLine("TARNBOX unpack", unpack, "raw inflate", inflateRaw);
     fs::remove_all(root);
     return 0;
 }
