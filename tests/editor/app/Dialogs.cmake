@@ -29,4 +29,16 @@ target_link_libraries(lwsetup_tests PRIVATE lwsetup lwtexttable)
 lw_add_dialog_test(lwmaindlg_tests ${CMAKE_CURRENT_LIST_DIR}/MainDlg_test.cpp)
 target_link_libraries(lwmaindlg_tests PRIVATE lwdialogs)
 
+lw_add_dialog_test(lwinitdlg_tests ${CMAKE_CURRENT_LIST_DIR}/InitDlg_test.cpp)
+target_link_libraries(lwinitdlg_tests PRIVATE lwdialogs)
+
+# The editor as a process: a host around the real start-up, and its tests.
+add_executable(lwapphost ${CMAKE_CURRENT_LIST_DIR}/AppHost.cpp)
+target_link_libraries(lwapphost PRIVATE lwdialogs Qt6::Test)
+add_executable(lwapp_tests ${CMAKE_CURRENT_LIST_DIR}/App_test.cpp)
+target_compile_definitions(lwapp_tests PRIVATE LW_APPHOST_PATH="$<TARGET_FILE:lwapphost>")
+target_link_libraries(lwapp_tests PRIVATE Qt6::Core GTest::gtest_main)
+add_dependencies(lwapp_tests lwapphost)
+gtest_discover_tests(lwapp_tests DISCOVERY_MODE PRE_TEST)
+
 include(${CMAKE_CURRENT_LIST_DIR}/Editing.cmake OPTIONAL)
