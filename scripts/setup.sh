@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
-  xvfb xauth fonts-ipafont-gothic
+  xvfb xauth fonts-ipafont-gothic x11-apps imagemagick
 )
 
 missing=()

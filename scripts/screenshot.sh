@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Starts the editor under Xvfb and saves two PNGs: the main dialog with the
+# demonstration archive loaded, and the set-up dialog of the first-run offer.
+# Usage: screenshot.sh [output folder]   (default: docs/)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${LW_BUILD_DIR:-$root/build}"
+out="$(mkdir -p "${1:-$root/docs}" && cd "${1:-$root/docs}" && pwd)"
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/lorewright-shot-XXXXXX")"
+xvfb_pid=""
+editor_pid=""
+cleanup() {
+  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A copy of the program folder, with the demonstration archive loaded into
+# Ashen Crown the way Load does it (temp.bin unpacked by TARNBOX).
+cp -r "$build/Lorewright" "$work/"
+program="$work/Lorewright"
+(
+  cd "$program/Ashen Crown"
+  cp "$build/Runeveil2-demo.cff" temp.bin
+  ../TARNBOX u temp.bin >/dev/null
+  rm -f temp.bin ./*.zlib
+)
+
+display=":$(( (RANDOM % 400) + 100 ))"
+Xvfb "$display" -screen 0 1024x768x24 -br -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+sleep 1
+
+# Starts the editor, waits for its windows, saves the screen trimmed to them.
+shoot() {
+  "$program/Lorewright" &
+  editor_pid=$!
+  sleep 3
+  xwd -root -silent | convert xwd:- -trim +repage "$1"
+  kill "$editor_pid" 2>/dev/null || true
+  wait "$editor_pid" 2>/dev/null || true
+  editor_pid=""
+  echo "Saved $1"
+}
+
+printf '[Lorewright]\r\n' > "$program/Lorewright.ini"
+shoot "$out/lorewright-main.png"
+rm -f "$program/Lorewright.ini"
+shoot "$out/lorewright-setup.png"
