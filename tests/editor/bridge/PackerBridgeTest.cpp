@@ -1,0 +1,320 @@
+// The packer bridge against the real TARNBOX built by this project: a program
+// folder holds a link to it, StartDirectory points there, and every test has
+// its own work folder.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "EditorState.h"
+#include "PackerBridge.h"
+
+#ifndef TARNBOX_PATH
+#error "CMake hands in the path of the built packer"
+#endif
+
+namespace {
+
+QByteArray Level6(const QByteArray& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    QByteArray out(static_cast<qsizetype>(size), '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+              reinterpret_cast<const Bytef*>(data.constData()), static_cast<uLong>(data.size()), 6);
+    out.resize(static_cast<qsizetype>(size));
+    return out;
+}
+
+void PutU32(QByteArray& out, quint32 v) {
+    for (int i = 0; i < 4; ++i) {
+        out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
+}
+
+void PutU16(QByteArray& out, quint16 v) {
+    out.append(static_cast<char>(v & 0xFF));
+    out.append(static_cast<char>(v >> 8));
+}
+
+struct Chunk {
+    quint32 b;
+    quint16 c;
+    quint16 d;
+    QByteArray data;
+};
+
+QByteArray ArchiveBytes(const QList<Chunk>& chunks, quint32 version = 3) {
+    QByteArray out;
+    PutU32(out, 0xDD72DD12u);
+    PutU32(out, version);
+    out.append(12, '\0');
+    for (const Chunk& chunk : chunks) {
+        const QByteArray packed = Level6(chunk.data);
+        PutU32(out, chunk.b);
+        PutU16(out, chunk.c);
+        PutU32(out, static_cast<quint32>(packed.size()));
+        PutU16(out, chunk.d);
+        PutU32(out, static_cast<quint32>(chunk.data.size()));
+        out.append(packed);
+    }
+    return out;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList Names(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+class PackerBridgeTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        savedCurrent_ = QDir::currentPath();
+        savedStart_ = StartDirectory();
+        program_ = root_.filePath("program");
+        work_ = root_.filePath("work");
+        ASSERT_TRUE(QDir().mkpath(program_));
+        ASSERT_TRUE(QDir().mkpath(work_));
+        ASSERT_TRUE(QFile::link(QStringLiteral(TARNBOX_PATH),
+                                program_ + "/" + QLatin1String(kPackerFileName)));
+        StartDirectory() = program_;
+        // Between two operations the program folder is current.
+        ASSERT_TRUE(QDir::setCurrent(program_));
+    }
+    void TearDown() override {
+        QDir::setCurrent(savedCurrent_);
+        StartDirectory() = savedStart_;
+    }
+
+    QString Work(const QString& name) const { return work_ + "/" + name; }
+    void ExpectProgramFolderCurrent() const {
+        EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(),
+                  QFileInfo(program_).canonicalFilePath());
+    }
+
+    QTemporaryDir root_;
+    QString program_;
+    QString work_;
+    QString savedCurrent_;
+    QString savedStart_;
+};
+
+const Chunk kInPattern{1234, 2, 0, QByteArray("first table")};
+const Chunk kOutsidePattern{12345, 0, 0, QByteArray("five-digit second number")};
+const Chunk kEmpty{9876, 1, 3, QByteArray()};
+
+TEST_F(PackerBridgeTest, UnpackLeavesDataFilesAndTidiesTheFolder) {
+    // A path with spaces and quotes: the unpack never hands it to the packer.
+    const QString archive = root_.filePath("my \"saved\" archive's copy.cff");
+    const QByteArray bytes = ArchiveBytes({kInPattern, kOutsidePattern, kEmpty});
+    WriteFile(archive, bytes);
+    WriteFile(Work("0007-1111_1_1.dat"), "older data file");
+    ASSERT_TRUE(UnpackCff(archive, work_));
+    ExpectProgramFolderCurrent();
+    EXPECT_EQ(ReadFile(Work("0000-1234_2_0.dat")), kInPattern.data);
+    EXPECT_EQ(ReadFile(Work("0001-12345_0_0.dat")), kOutsidePattern.data);
+    EXPECT_EQ(ReadFile(Work("0002-9876_1_3.dat")), QByteArray());
+    // Chunk files within the data file pattern go; the one outside stays.
+    EXPECT_EQ(Names(work_),
+              QStringList({"0000-1234_2_0.dat", "0001-12345_0_0.dat", "0001-12345_0_0.zlib",
+                           "0002-9876_1_3.dat", "0007-1111_1_1.dat"}));
+    EXPECT_EQ(ReadFile(archive), bytes);
+}
+
+TEST_F(PackerBridgeTest, UnpackRemovesAStaleTempBinFirst) {
+    WriteFile(Work("temp.bin"), "left by an interrupted run");
+    const QString archive = root_.filePath("in.cff");
+    WriteFile(archive, ArchiveBytes({kInPattern}));
+    ASSERT_TRUE(UnpackCff(archive, work_));
+    EXPECT_EQ(Names(work_), QStringList({"0000-1234_2_0.dat"}));
+}
+
+// A folder named temp.bin cannot be replaced: the copy fails, nothing runs.
+TEST_F(PackerBridgeTest, UnpackFailsWhenTheCopyFails) {
+    ASSERT_TRUE(QDir().mkpath(Work("temp.bin")));
+    const QString archive = root_.filePath("in.cff");
+    WriteFile(archive, ArchiveBytes({kInPattern}));
+    EXPECT_FALSE(UnpackCff(archive, work_));
+    ExpectProgramFolderCurrent();
+    EXPECT_EQ(Names(work_), QStringList({"temp.bin"}));
+}
+
+struct RefusedArchive {
+    const char* label;
+    QByteArray bytes;  // null: the path names no file
+    bool emptyPath;
+};
+
+TEST_F(PackerBridgeTest, UnpackRefusesWithoutStartingThePacker) {
+    const QList<RefusedArchive> cases{
+        {"empty path", QByteArray(), true},
+        {"missing file", QByteArray(), false},
+        {"empty file", QByteArray(""), false},
+        {"three magic bytes", QByteArray("\x12\xDD\x72", 3), false},
+        {"wrong magic", QByteArray("\x12\xDD\x72\xDE\x03\x00\x00\x00", 8), false},
+        {"text", QByteArray("plain text file"), false},
+    };
+    for (const RefusedArchive& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString archive = root_.filePath("refused.cff");
+        QFile::remove(archive);
+        if (!c.bytes.isNull()) {
+            WriteFile(archive, c.bytes);
+        }
+        EXPECT_FALSE(UnpackCff(c.emptyPath ? QString() : archive, work_));
+        ExpectProgramFolderCurrent();
+        EXPECT_TRUE(Names(work_).isEmpty());
+    }
+}
+
+// The packer refuses version 2 and writes nothing; the bridge still reports
+// that it ran, and the previous load stays.
+TEST_F(PackerBridgeTest, UnpackOfVersionTwoKeepsThePreviousLoad) {
+    WriteFile(Work("0000-1234_2_0.dat"), "previous load");
+    const QString archive = root_.filePath("old.cff");
+    WriteFile(archive, ArchiveBytes({kInPattern}, 2));
+    EXPECT_TRUE(UnpackCff(archive, work_));
+    EXPECT_EQ(Names(work_), QStringList({"0000-1234_2_0.dat"}));
+    EXPECT_EQ(ReadFile(Work("0000-1234_2_0.dat")), QByteArray("previous load"));
+}
+
+TEST_F(PackerBridgeTest, WithoutThePackerBothOperationsFail) {
+    QFile::remove(program_ + "/" + QLatin1String(kPackerFileName));
+    EXPECT_FALSE(IsPackerPresent());
+    const QString archive = root_.filePath("in.cff");
+    WriteFile(archive, ArchiveBytes({kInPattern}));
+    EXPECT_FALSE(UnpackCff(archive, work_));
+    ExpectProgramFolderCurrent();
+    WriteFile(Work("0000-1234_2_0.dat"), "data");
+    EXPECT_FALSE(PackCff(root_.filePath("out.cff"), work_));
+    ExpectProgramFolderCurrent();
+    EXPECT_FALSE(QFileInfo::exists(root_.filePath("out.cff")));
+    // Once the packer is back, the temp.bin left behind does not block a load.
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral(TARNBOX_PATH), program_ + "/" + QLatin1String(kPackerFileName)));
+    EXPECT_TRUE(UnpackCff(archive, work_));
+    EXPECT_EQ(ReadFile(Work("0000-1234_2_0.dat")), kInPattern.data);
+    EXPECT_FALSE(QFileInfo::exists(Work("temp.bin")));
+}
+
+TEST_F(PackerBridgeTest, MissingWorkFolderFailsAndRunsNothing) {
+    const QString archive = root_.filePath("in.cff");
+    WriteFile(archive, ArchiveBytes({kInPattern}));
+    WriteFile(program_ + "/0000-1234_2_0.dat", "must not be packed");
+    const QString missing = root_.filePath("no such folder");
+    EXPECT_FALSE(UnpackCff(archive, missing));
+    EXPECT_FALSE(PackCff(root_.filePath("out.cff"), missing));
+    ExpectProgramFolderCurrent();
+    EXPECT_FALSE(QFileInfo::exists(root_.filePath("out.cff")));
+    EXPECT_FALSE(QFileInfo::exists(program_ + "/0000-1234_2_0.zlib"));
+}
+
+// The archive path goes to the packer as one argument, spaces and quotes
+// included; chunk files stay after a pack.
+TEST_F(PackerBridgeTest, PackWritesTheArchiveAndKeepsChunkFiles) {
+    WriteFile(Work("0001-9876_1_3.dat"), QByteArray());
+    WriteFile(Work("0000-1234_2_0.dat"), kInPattern.data);
+    const QString archive = root_.filePath("saved \"edition\" 'copy'.cff");
+    ASSERT_TRUE(PackCff(archive, work_));
+    ExpectProgramFolderCurrent();
+    EXPECT_EQ(ReadFile(archive), ArchiveBytes({kInPattern, kEmpty}));
+    EXPECT_EQ(Names(work_), QStringList({"0000-1234_2_0.dat", "0000-1234_2_0.zlib",
+                                         "0001-9876_1_3.dat", "0001-9876_1_3.zlib"}));
+}
+
+TEST_F(PackerBridgeTest, PackResolvesARelativePathInTheWorkFolder) {
+    WriteFile(Work("0000-1234_2_0.dat"), kInPattern.data);
+    ASSERT_TRUE(PackCff(QStringLiteral("relative out.cff"), work_));
+    EXPECT_EQ(ReadFile(Work("relative out.cff")), ArchiveBytes({kInPattern}));
+    EXPECT_FALSE(QFileInfo::exists(program_ + "/relative out.cff"));
+}
+
+// A pack that the packer itself fails still counts as run; no archive is left.
+TEST_F(PackerBridgeTest, PackWithoutDataFilesRunsAndLeavesNoArchive) {
+    const QString archive = root_.filePath("out.cff");
+    WriteFile(archive, "old archive");
+    EXPECT_TRUE(PackCff(archive, work_));
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    EXPECT_FALSE(PackCff(QString(), work_));
+}
+
+TEST_F(PackerBridgeTest, CleanWorkFolderRemovesOnlyChunkFilesWithinThePattern) {
+    const QStringList files{"0000-1234_2_0.zlib",
+                            "0000-1234_2_0.zlib.old",
+                            "0001-12345_2_0.zlib",
+                            "0002-1234_12_0.zlib",
+                            "notes.zlib",
+                            "0000-1234_2_0.dat",
+                            "temp.bin",
+                            "temp.bin.txt"};
+    for (const QString& name : files) {
+        WriteFile(Work(name), "x");
+    }
+    ASSERT_TRUE(QDir().mkpath(Work("0003-1234_2_0.zlib")));
+    ASSERT_TRUE(QDir::setCurrent(work_));
+    CleanWorkFolder();
+    EXPECT_EQ(Names(work_), QStringList({"0000-1234_2_0.dat", "0000-1234_2_0.zlib.old",
+                                         "0001-12345_2_0.zlib", "0002-1234_12_0.zlib",
+                                         "0003-1234_2_0.zlib", "notes.zlib", "temp.bin.txt"}));
+}
+
+TEST_F(PackerBridgeTest, IsCffFileLooksAtTheMagicOnly) {
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        bool cff;
+    };
+    const QList<Case> cases{
+        {"empty", QByteArray(""), false},
+        {"three bytes", QByteArray("\x12\xDD\x72", 3), false},
+        {"magic alone", QByteArray("\x12\xDD\x72\xDD", 4), true},
+        {"magic, version 2", QByteArray("\x12\xDD\x72\xDD\x02\x00\x00\x00", 8), true},
+        {"byte-swapped magic", QByteArray("\xDD\x72\xDD\x12", 4), false},
+        {"last byte off", QByteArray("\x12\xDD\x72\xDC", 4), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteFile(Work("probe"), c.bytes);
+        EXPECT_EQ(IsCffFile(Work("probe")), c.cff);
+    }
+    EXPECT_FALSE(IsCffFile(Work("missing")));
+    EXPECT_FALSE(IsCffFile(work_));
+}
+
+TEST_F(PackerBridgeTest, IsPackerPresentLooksInTheCurrentDirectory) {
+    EXPECT_TRUE(IsPackerPresent());
+    ASSERT_TRUE(QDir::setCurrent(work_));
+    EXPECT_FALSE(IsPackerPresent());
+    // Whether the entry is a file is not examined.
+    ASSERT_TRUE(QDir().mkpath(Work(QLatin1String(kPackerFileName))));
+    EXPECT_TRUE(IsPackerPresent());
+}
+
+TEST(DataFileName, FirstThirteenCharactersDecide) {
+    const QList<std::pair<const char*, bool>> cases{
+        {"0005-1234_2_0.dat", true},     {"0005-1234_2_0.zlib", true},
+        {"0005-1234_2_0.dat.org", true}, {"0005-1234_2_0", true},
+        {"0005-12345_2_0.dat", false},   {"0005-1234_12_0.dat", false},
+        {"0005-1234_2_", false},         {"005-1234_2_0.dat", false},
+        {"0005_1234_2_0.dat", false},    {"", false},
+    };
+    for (const auto& [name, passes] : cases) {
+        EXPECT_EQ(IsDataFileName(QString::fromLatin1(name)), passes) << name;
+    }
+}
+
+}  // namespace
