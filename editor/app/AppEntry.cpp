@@ -21,8 +21,10 @@ int RunLorewright(QApplication& app, const AppHooks& hooks) {
     LoadSettings();
 
     CMainDlg dialog(hooks.reporter, hooks.chooser);
-    QObject::connect(&dialog, &CMainDlg::Closed, &app, &QCoreApplication::exit,
-                     Qt::QueuedConnection);
+    // The main dialog alone ends the loop, with its own code: closing the last
+    // window must not end it with 0 first.
+    app.setQuitOnLastWindowClosed(false);
+    QObject::connect(&dialog, &CMainDlg::Closed, &app, &QCoreApplication::exit);
     dialog.show();
     if (hooks.onShown) {
         hooks.onShown(dialog);
