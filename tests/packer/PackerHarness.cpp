@@ -51,8 +51,8 @@ void PutU16(Bytes& out, std::uint16_t v) {
 
 }  // namespace
 
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tarnbox-test-XXXXXX").string();
+ScratchFolder::ScratchFolder(const fs::path& base) {
+    std::string pattern = (base / "tarnbox-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a scratch folder");
     }
@@ -70,6 +70,12 @@ fs::path ScratchFolder::MakeFolder(const std::string& name) const {
     fs::path folder = root_ / name;
     fs::create_directories(folder);
     return folder;
+}
+
+fs::path ManyFilesBase() {
+    std::error_code error;
+    const fs::path shm = "/dev/shm";
+    return fs::is_directory(shm, error) ? shm : fs::temp_directory_path();
 }
 
 std::string PackerCommand() {

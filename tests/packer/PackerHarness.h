@@ -21,7 +21,8 @@ struct RunResult {
 // the root holds captured output, so the work folder sees only the test's files.
 class ScratchFolder {
   public:
-    ScratchFolder();
+    ScratchFolder() : ScratchFolder(fs::temp_directory_path()) {}
+    explicit ScratchFolder(const fs::path& base);
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -35,6 +36,10 @@ class ScratchFolder {
     fs::path root_;
     fs::path work_;
 };
+
+// A memory-backed base for tests that make tens of thousands of files (the
+// disk-backed temporary folder takes seconds to remove them), else the usual one.
+fs::path ManyFilesBase();
 
 // The command that starts the packer: $TARNBOX_COMMAND, or the built binary.
 std::string PackerCommand();

@@ -187,3 +187,29 @@ TEST(Unpack, ChunkFileThatCannotBeCreatedFailsAtThatChunk) {
 
 }  // namespace
 }  // namespace packertest
+
+namespace packertest {
+namespace {
+
+// From the 10001st chunk on the first number has five digits, which a pack
+// cannot read back: that data file is skipped, the others are packed.
+TEST(Unpack, FiveDigitSequenceIsWrittenButNotPackedAgain) {
+    ScratchFolder scratch(ManyFilesBase());
+    std::vector<TestChunk> chunks(10001, ChunkOf({}, 1, 0, 0));
+    chunks.back() = ChunkOf(TextBytes("last"), 2, 0, 0);
+    WriteBytes(scratch.root() / "big.cff", BuildArchive(chunks));
+    const RunResult unpack = RunPacker(scratch, scratch.work(), {"u", "../big.cff"});
+    EXPECT_EQ(unpack.out.substr(unpack.out.size() - 22), "Success, 10001 files.\n");
+    EXPECT_EQ(ReadBytes(scratch.work() / "10000-2_0_0.dat"), TextBytes("last"));
+    EXPECT_TRUE(fs::exists(scratch.work() / "9999-1_0_0.dat"));
+
+    const RunResult pack = RunPacker(scratch, scratch.work(), {"p", "../again.cff"});
+    EXPECT_NE(pack.out.find("Incorrect file name in 10000-2_0_0.dat; this file was skipped!!!"),
+              std::string::npos);
+    EXPECT_EQ(pack.out.substr(pack.out.size() - 22), "Success, 10000 files.\n");
+    chunks.pop_back();
+    EXPECT_EQ(ReadBytes(scratch.root() / "again.cff"), BuildArchive(chunks));
+}
+
+}  // namespace
+}  // namespace packertest
