@@ -44,7 +44,7 @@ ReadOutcome ReadTaggedRun(ByteCursor& in, TextTable& table) {
             return ReadOutcome::Refused;
         }
         entry.Text = TextUpToZero(text, run.units);
-        table.Append(entry);
+        table.Append(std::move(entry));
         tag = run.nextTag;
     }
     return ReadOutcome::Read;

@@ -31,6 +31,6 @@ TextStep ReadLengthAndText(ByteCursor& in, TextEntry& entry, TextTable& table) {
     const uint8_t* text = in.Here();
     in.Skip(units * kUnitSize);
     entry.Text = TextUpToZero(text, units);
-    table.Append(entry);
+    table.Append(std::move(entry));
     return TextStep::Appended;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 // The recognised layouts of a data file, and the three ways a file is not one.
 enum DataFileKind : int {
@@ -25,6 +26,8 @@ struct TextEntry {
     std::array<uint8_t, kMaxKeyLength> Key{};  // bytes past KeyLength stay zero
     QString Text;                              // UTF-16, never holds a zero unit
 };
+// Bytes and a QString: a table of a million entries grows by moving memory.
+Q_DECLARE_TYPEINFO(TextEntry, Q_RELOCATABLE_TYPE);
 
 // The content of one data file: its leading value and its entries in file order.
 // Positions are the only link to an original file, to dialog rows and to the
@@ -40,6 +43,7 @@ class TextTable {
     TextEntry& At(int i) { return Entries[i]; }
     const TextEntry& At(int i) const { return Entries[i]; }
     void Append(const TextEntry& entry) { Entries.append(entry); }
+    void Append(TextEntry&& entry) { Entries.append(std::move(entry)); }
 
     QList<TextEntry> Entries;
 };
