@@ -7,7 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <csignal>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -79,6 +80,10 @@ struct ExitCase {
     int code;
 };
 
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.action << " -> " << c.code;
+}
+
 class AppExitTest : public AppTest, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(AppExitTest, OrderlyExitCarriesItsCodeAndWritesTheSettings) {
@@ -95,7 +100,8 @@ TEST_P(AppExitTest, OrderlyExitCarriesItsCodeAndWritesTheSettings) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AppExitTest,
                          ::testing::Values(ExitCase{"enter", 1}, ExitCase{"esc", 2},
-                                           ExitCase{"close", 2}));
+                                           ExitCase{"close", 2}),
+                         [](const auto& info) { return std::string(info.param.action); });
 
 TEST_F(AppTest, WithoutThePackerTheNoticeComesFirst) {
     QProcess process;

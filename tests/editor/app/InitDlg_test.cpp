@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -65,6 +66,17 @@ TEST_F(InitDlgTest, CarriesTheTemplatesTexts) {
 struct EndCase {
     const char* how;
 };
+
+std::string EndName(const EndCase& c) {
+    std::string name = c.how;
+    for (char& ch : name) {
+        ch = ch == ' ' ? '_' : ch;
+    }
+    return name;
+}
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.how;
+}
 
 class InitDlgEndTest : public InitDlgTest, public ::testing::WithParamInterface<EndCase> {};
 

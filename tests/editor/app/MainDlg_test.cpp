@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -375,6 +376,13 @@ struct OfferCase {
     bool offered;
 };
 
+std::string OfferName(const OfferCase& c) {
+    return std::string(c.packer ? "Packer" : "NoPacker") + (c.settings ? "Settings" : "NoSettings");
+}
+void PrintTo(const OfferCase& c, std::ostream* os) {
+    *os << OfferName(c);
+}
+
 class FirstRunOfferTest : public MainDlgTest, public ::testing::WithParamInterface<OfferCase> {};
 
 TEST_P(FirstRunOfferTest, OffersOnlyOnAFirstRunWithThePacker) {
@@ -405,13 +413,24 @@ TEST_P(FirstRunOfferTest, OffersOnlyOnAFirstRunWithThePacker) {
 INSTANTIATE_TEST_SUITE_P(Cases, FirstRunOfferTest,
                          ::testing::Values(OfferCase{true, false, true},
                                            OfferCase{true, true, false},
-                                           OfferCase{false, false, false}));
+                                           OfferCase{false, false, false}),
+                         [](const auto& info) { return OfferName(info.param); });
 
 struct KeyCase {
     const char* focus;  // object name of the widget with the focus
     Qt::Key key;
     int exitCode;
 };
+
+std::string KeyName(const KeyCase& c) {
+    const char* key = c.key == Qt::Key_Return  ? "Return"
+                      : c.key == Qt::Key_Enter ? "Enter"
+                                               : "Escape";
+    return std::string(c.focus) + "_" + key;
+}
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << KeyName(c);
+}
 
 class CloseKeyTest : public MainDlgTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -437,7 +456,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseKeyTest,
                                            KeyCase{"listFiles", Qt::Key_Enter, 1},
                                            KeyCase{"tabEditions", Qt::Key_Return, 1},
                                            KeyCase{"listFiles", Qt::Key_Escape, 2},
-                                           KeyCase{"buttonExport", Qt::Key_Escape, 2}));
+                                           KeyCase{"buttonExport", Qt::Key_Escape, 2}),
+                         [](const auto& info) { return KeyName(info.param); });
 
 TEST_F(MainDlgTest, EnterOnAPushButtonClicksIt) {
     Open();
