@@ -2,10 +2,40 @@
 
 #include <algorithm>
 #include <cstdio>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
+#endif
+
+#ifdef _WIN32
+
+// The system's own "*.dat" match, with its letter case and short-name rules;
+// hidden and system files and folders are left out.
+std::vector<std::string> ListDataFiles() {
+    constexpr DWORD kSkipped =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA("*.dat", &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        if ((found.dwFileAttributes & kSkipped) == 0) {
+            names.push_back(found.cFileName);
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+#else
 
 namespace {
 
@@ -53,15 +83,25 @@ std::vector<std::string> ListDataFiles() {
     return names;
 }
 
+#endif
+
 long long FileLength(const std::string& fileName) {
     std::FILE* file = std::fopen(fileName.c_str(), "rb");
     if (file == nullptr) {
         return -1;
     }
     long long length = -1;
+    // The 64-bit calls on Windows, where long has 32 bits: sizes up to 4 GiB fit
+    // the chunk header.
+#ifdef _WIN32
+    if (_fseeki64(file, 0, SEEK_END) == 0) {
+        length = _ftelli64(file);
+    }
+#else
     if (std::fseek(file, 0, SEEK_END) == 0) {
         length = std::ftell(file);
     }
+#endif
     std::fclose(file);
     return length;
 }

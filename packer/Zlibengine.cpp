@@ -4,11 +4,48 @@
 #include <cstring>
 #include <new>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
+#ifdef _WIN32
+template <typename Function>
+Function MessageCall(HMODULE user32, const char* name) {
+    // Through the generic function type, which the compiler accepts as a cast target.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(user32, name)));
+}
+
+// Serves the calling thread's window messages between blocks, so that a
+// program with windows stays responsive during a long operation. A process
+// that has not loaded user32 has no window and no message queue; loading it
+// just to find the queue empty costs a console run more than a second.
+void DrainMessageQueue() {
+    const HMODULE user32 = GetModuleHandleA("user32.dll");
+    if (user32 == nullptr) {
+        return;
+    }
+    using Peek = BOOL(WINAPI*)(LPMSG, HWND, UINT, UINT, UINT);
+    using Translate = BOOL(WINAPI*)(const MSG*);
+    using Dispatch = LRESULT(WINAPI*)(const MSG*);
+    const auto peek = MessageCall<Peek>(user32, "PeekMessageA");
+    const auto translate = MessageCall<Translate>(user32, "TranslateMessage");
+    const auto dispatch = MessageCall<Dispatch>(user32, "DispatchMessageA");
+    if (peek == nullptr || translate == nullptr || dispatch == nullptr) {
+        return;
+    }
+    MSG message;
+    while (peek(&message, nullptr, 0, 0, PM_REMOVE)) {
+        translate(&message);
+        dispatch(&message);
+    }
+}
+#else
 // There is no window-message queue to serve on this platform, so draining it
 // between blocks does nothing.
 void DrainMessageQueue() {}
+#endif
 
 std::int32_t MeasureOpenFile(std::FILE* file) {
     if (std::fseek(file, 0, SEEK_END) != 0) {
