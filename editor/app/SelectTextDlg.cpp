@@ -299,12 +299,14 @@ void CSelectTextDlg::ShowContextMenu() {
         QAction* action = menu.addAction(QString::fromUtf8(item.text));
         action->setData(item.command);
         action->setEnabled(item.command != kPasteCommand || canPaste);
+        connect(action, &QAction::triggered, this,
+                [this, command = item.command] { RunCommand(command); });
     }
-    const QAction* chosen = menu.exec(QCursor::pos());
-    if (chosen == nullptr) {
-        return;
-    }
-    switch (chosen->data().toInt()) {
+    menu.exec(QCursor::pos());
+}
+
+void CSelectTextDlg::RunCommand(int command) {
+    switch (command) {
         case kCopyCommand:
             Copy();
             break;

@@ -57,6 +57,7 @@ class CSelectTextDlg : public QDialog {
     void Save();
     void Edit(const QModelIndex& index);
     void ShowContextMenu();
+    void RunCommand(int command);
     void Copy();
     void Paste();
     void Revert();

@@ -1,0 +1,209 @@
+#include "EditTextDlg.h"
+#include "DialogTestSupport.h"
+#include "EditorState.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNoOriginal = QStringLiteral("原文ファイルが作成されていません");
+
+class EditTextDlgTest : public ::testing::Test {
+  protected:
+    void SetUp() override { TheEditorState() = EditorState(); }
+    void TearDown() override { TheEditorState() = EditorState(); }
+
+    static QPlainTextEdit* CurrentBox(QDialog& d) {
+        return d.findChild<QPlainTextEdit*>("currentEdit");
+    }
+    static QPlainTextEdit* OriginalBox(QDialog& d) {
+        return d.findChild<QPlainTextEdit*>("originalEdit");
+    }
+    static QCheckBox* ReplaceAll(QDialog& d) { return d.findChild<QCheckBox*>("replaceAllCheck"); }
+    static QPushButton* Button(QDialog& d, const char* name) {
+        return d.findChild<QPushButton*>(name);
+    }
+    // Types at the end of the current text, as the user would (key clicks
+    // carry Latin letters only; other text goes in as typed input).
+    static void TypeAtEnd(QDialog& d, const QString& text) {
+        QPlainTextEdit* box = CurrentBox(d);
+        box->moveCursor(QTextCursor::End);
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClicks(box, QString(c));
+            } else {
+                box->insertPlainText(QString(c));
+            }
+        }
+    }
+};
+
+TEST_F(EditTextDlgTest, OpensWithTheRowsTextsTheTitleAndTheRememberedCheckBox) {
+    const struct {
+        QString original;
+        bool remembered;
+        QString shownOriginal;
+        bool enabled;
+    } cases[] = {
+        {"Sword", false, "Sword", true},
+        {"Sword", true, "Sword", true},
+        {"", false, kNoOriginal, false},
+        {"", true, kNoOriginal, false},  // greyed, but showing the remembered state
+    };
+    for (const auto& c : cases) {
+        TheEditorState().ReplaceAllSameOriginal = c.remembered;
+        EditTextRequest request{"12", c.original, "剣"};
+        CEditTextDlg dialog(request);
+        ASSERT_NE(ReplaceAll(dialog), nullptr);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("テキストを編集 No.12"));
+        EXPECT_EQ(OriginalBox(dialog)->toPlainText(), c.shownOriginal);
+        EXPECT_TRUE(OriginalBox(dialog)->isReadOnly());
+        EXPECT_EQ(CurrentBox(dialog)->toPlainText(), QStringLiteral("剣"));
+        EXPECT_EQ(ReplaceAll(dialog)->isEnabled(), c.enabled) << c.original.toStdString();
+        EXPECT_EQ(ReplaceAll(dialog)->isChecked(), c.remembered) << c.original.toStdString();
+        EXPECT_EQ(ReplaceAll(dialog)->text(), QStringLiteral("同じ原文を探して一括置換"));
+    }
+}
+
+TEST_F(EditTextDlgTest, OkHandsBackTheEditedTextAndTheCheckBox) {
+    EditTextRequest request{"3", "Sword", "剣"};
+    CEditTextDlg dialog(request);
+    dialog.show();
+    TypeAtEnd(dialog, "だ");
+    ReplaceAll(dialog)->setChecked(true);
+    QTest::mouseClick(Button(dialog, "okButton"), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_EQ(request.CurrentText, QStringLiteral("剣だ"));
+    EXPECT_EQ(request.OriginalText, QStringLiteral("Sword"));
+    EXPECT_TRUE(TheEditorState().ReplaceAllSameOriginal);
+}
+
+TEST_F(EditTextDlgTest, OkWithTheCheckBoxGreyedHandsTheRememberedStateBack) {
+    for (const bool remembered : {false, true}) {
+        TheEditorState().ReplaceAllSameOriginal = remembered;
+        EditTextRequest request{"3", "", "x"};
+        CEditTextDlg dialog(request);
+        dialog.show();
+        QTest::mouseClick(Button(dialog, "okButton"), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), 1);
+        EXPECT_EQ(TheEditorState().ReplaceAllSameOriginal, remembered);
+    }
+}
+
+TEST_F(EditTextDlgTest, EveryOtherWayOutChangesNothing) {
+    const std::function<void(CEditTextDlg&)> ways[] = {
+        [](CEditTextDlg& d) { QTest::mouseClick(Button(d, "cancelButton"), Qt::LeftButton); },
+        [](CEditTextDlg& d) { QTest::keyClick(CurrentBox(d), Qt::Key_Escape); },
+        [](CEditTextDlg& d) { d.close(); },
+    };
+    for (const auto& leave : ways) {
+        TheEditorState().ReplaceAllSameOriginal = false;
+        EditTextRequest request{"3", "Sword", "剣"};
+        CEditTextDlg dialog(request);
+        dialog.show();
+        TypeAtEnd(dialog, "zzz");
+        ReplaceAll(dialog)->setChecked(true);
+        leave(dialog);
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(request.CurrentText, QStringLiteral("剣"));
+        EXPECT_FALSE(TheEditorState().ReplaceAllSameOriginal);
+    }
+}
+
+TEST_F(EditTextDlgTest, EnterInTheTextBoxIsOkAndNoLineBreak) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        EditTextRequest request{"3", "Sword", "ab"};
+        CEditTextDlg dialog(request);
+        WhenModalDialogShows([key](QDialog* d) {
+            // The text box has the focus when the dialog opens.
+            QWidget* focus = d->focusWidget();
+            EXPECT_EQ(focus, CurrentBox(*d));
+            QTest::keyClicks(focus, "c");
+            QTest::keyClick(focus, key);
+            if (d->isVisible()) {
+                d->done(-1);  // Enter did not end it
+            }
+        });
+        EXPECT_EQ(dialog.exec(), 1);
+        EXPECT_EQ(request.CurrentText, QStringLiteral("cab"));
+    }
+}
+
+TEST_F(EditTextDlgTest, TextsComeBackCutAfter1023Units) {
+    const QString pair = QStringLiteral("\U0001F600");  // two units
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {QString(1023, 'a'), QString(1023, 'a')},
+        {QString(1024, 'a'), QString(1023, 'a')},
+        {QString(1500, u'字'), QString(1023, u'字')},
+        // The cut would split a pair: the half goes too.
+        {QString(1022, 'a') + pair + "b", QString(1022, 'a')},
+        {QString(1021, 'a') + pair + "b", QString(1021, 'a') + pair},
+    };
+    for (const auto& c : cases) {
+        EditTextRequest request{"1", "o", c.text};
+        CEditTextDlg dialog(request);
+        dialog.show();
+        QTest::mouseClick(Button(dialog, "okButton"), Qt::LeftButton);
+        EXPECT_EQ(request.CurrentText, c.expected) << c.text.size();
+    }
+}
+
+TEST_F(EditTextDlgTest, AnUntouchedTextComesBackExactly) {
+    const QString texts[] = {
+        "",
+        "a\r\nb",
+        "a\rb\nc\r\n",
+        QStringLiteral("no\u00a0break\u2028line\u2029para"),
+        "\ttab  spaces  ",
+    };
+    for (const QString& text : texts) {
+        EditTextRequest request{"1", "o", text};
+        CEditTextDlg dialog(request);
+        dialog.show();
+        QTest::mouseClick(Button(dialog, "okButton"), Qt::LeftButton);
+        EXPECT_EQ(request.CurrentText, text) << text.toStdString();
+    }
+}
+
+TEST_F(EditTextDlgTest, AnEditedTextKeepsTheLineBreaksItCameWith) {
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {"a\r\nb", "a\r\nbz"},
+        {"a\nb", "a\nbz"},
+        {"a\rb", "a\rbz"},
+        {QStringLiteral("a\u00a0b"), QStringLiteral("a\u00a0bz")},
+    };
+    for (const auto& c : cases) {
+        EditTextRequest request{"1", "o", c.text};
+        CEditTextDlg dialog(request);
+        dialog.show();
+        TypeAtEnd(dialog, "z");
+        QTest::mouseClick(Button(dialog, "okButton"), Qt::LeftButton);
+        EXPECT_EQ(request.CurrentText, c.expected) << c.text.toStdString();
+    }
+}
+
+TEST_F(EditTextDlgTest, ALineBreakPastedIntoATextWithoutOneIsALineFeed) {
+    EditTextRequest request{"1", "o", "ab"};
+    CEditTextDlg dialog(request);
+    dialog.show();
+    CurrentBox(dialog)->moveCursor(QTextCursor::End);
+    CurrentBox(dialog)->insertPlainText("c\r\nd");
+    QTest::mouseClick(Button(dialog, "okButton"), Qt::LeftButton);
+    EXPECT_EQ(request.CurrentText, QStringLiteral("abc\nd"));
+}
+
+}  // namespace
