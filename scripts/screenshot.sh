@@ -2,12 +2,15 @@
 # Starts the editor under Xvfb and saves two PNGs: the main dialog with the
 # demonstration archive loaded, and the set-up dialog of the first-run offer.
 # Usage: screenshot.sh [output folder]   (default: docs/)
+# LW_NO_BUILD=1 takes the program folder of an existing build as it is.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LW_BUILD_DIR:-$root/build}"
 out="$(mkdir -p "${1:-$root/docs}" && cd "${1:-$root/docs}" && pwd)"
-bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh"
+if [ -z "${LW_NO_BUILD:-}" ]; then
+  bash "$root/scripts/setup.sh"
+  bash "$root/scripts/build.sh"
+fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/lorewright-shot-XXXXXX")"
 xvfb_pid=""
@@ -39,12 +42,13 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 sleep 1
 
-# Starts the editor, waits for its windows, saves the screen trimmed to them.
+# Starts the editor, waits for its windows, saves the screen trimmed to them
+# (import, since xwd -root misses the contents of a modal dialog here).
 shoot() {
   "$program/Lorewright" &
   editor_pid=$!
-  sleep 3
-  xwd -root -silent | convert xwd:- -trim +repage "$1"
+  sleep "${LW_SHOT_DELAY:-4}"
+  import -window root png:- | convert png:- -trim +repage "$1"
   kill "$editor_pid" 2>/dev/null || true
   wait "$editor_pid" 2>/dev/null || true
   editor_pid=""

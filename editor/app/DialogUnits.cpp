@@ -21,8 +21,9 @@ int Scale(int value, int numerator, int denominator) {
 }  // namespace
 
 QFont DialogFont() {
-    static const char* const kFamilies[] = {"MS UI Gothic",     "IPAGothic", "IPAPGothic",
-                                            "Noto Sans CJK JP", "VL Gothic", "TakaoGothic"};
+    // The proportional IPA face first: it is the closest to MS UI Gothic's widths.
+    static const char* const kFamilies[] = {"MS UI Gothic",     "IPAPGothic", "IPAGothic",
+                                            "Noto Sans CJK JP", "VL Gothic",  "TakaoGothic"};
     const QStringList present = QFontDatabase::families();
     for (const char* family : kFamilies) {
         if (present.contains(QLatin1String(family))) {

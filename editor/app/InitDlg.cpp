@@ -21,6 +21,7 @@ CInitDlg::CInitDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     chooser_ = chooser;
     ui_->setupUi(this);
     ApplyDialogUnits(this);
+    FitExplanation();
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     connect(ui_->buttonClose, &QPushButton::clicked, this, &CInitDlg::accept);
     connect(ui_->buttonAshenCrown, &QPushButton::clicked, this, &CInitDlg::OnAshenCrown);
@@ -29,6 +30,19 @@ CInitDlg::CInitDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
 }
 
 CInitDlg::~CInitDlg() = default;
+
+// The explanation must be read whole: where the font wraps it into more lines
+// than the template's height holds, the label and the dialog grow to fit.
+void CInitDlg::FitExplanation() {
+    QLabel* label = ui_->labelExplanation;
+    const int extra = label->heightForWidth(label->width()) - label->height();
+    if (extra <= 0) {
+        return;
+    }
+    label->resize(label->width(), label->height() + extra);
+    ui_->buttonClose->move(ui_->buttonClose->x(), ui_->buttonClose->y() + extra);
+    setFixedSize(width(), height() + extra);
+}
 
 void CInitDlg::OnAshenCrown() {
     CreateOriginalFiles(reporter_, chooser_, QStringLiteral("Ashen Crown"), kAshenCrownArchiveSize);

@@ -31,6 +31,8 @@ class CInitDlg : public QDialog {
     void OnOathOfEmbers();
 
   private:
+    void FitExplanation();
+
     std::unique_ptr<Ui::CInitDlg> ui_;
     std::unique_ptr<Reporter> ownReporter_;
     std::unique_ptr<FileChooser> ownChooser_;

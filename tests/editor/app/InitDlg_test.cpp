@@ -58,8 +58,14 @@ TEST_F(InitDlgTest, CarriesTheTemplatesTexts) {
     EXPECT_EQ(label->text(),
               QStringLiteral("このステップは原文を見ながら作業をするために必要です。\n"
                              "改変を行う前のcffファイルを選択してください。"));
+    // The template's size; only a font that wraps the explanation into more
+    // lines makes the dialog taller, so that the text is read whole.
     const QSize base = DialogBaseUnits(dialog_->font());
-    EXPECT_EQ(dialog_->size(), DialogUnitsToPixels(QRect(0, 0, 183, 115), base).size());
+    const QSize templateSize = DialogUnitsToPixels(QRect(0, 0, 183, 115), base).size();
+    EXPECT_EQ(dialog_->width(), templateSize.width());
+    EXPECT_GE(dialog_->height(), templateSize.height());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_EQ(label->width(), DialogUnitsToPixels(QRect(5, 70, 175, 20), base).width());
 }
 
 // Every way out ends the dialog with 0.
