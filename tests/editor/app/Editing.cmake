@@ -3,6 +3,7 @@
 if(COMMAND lw_add_dialog_test AND TARGET lwdialogs)
   lw_add_dialog_test(lwediting_tests
     ${CMAKE_CURRENT_LIST_DIR}/SelectTextDlgFixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/SelectTextDlgDriver.h
     ${CMAKE_CURRENT_LIST_DIR}/SelectTextDlgModel_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SelectTextDlgPlacement_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditTextDlg_test.cpp

@@ -1,5 +1,6 @@
 #include "SelectTextDlg.h"
 #include "DialogTestSupport.h"
+#include "SelectTextDlgDriver.h"
 #include "SelectTextDlgFixture.h"
 
 #include <QAbstractItemView>
@@ -27,23 +28,9 @@
 
 namespace {
 
-using editing_test::ReadFile;
-using editing_test::SixByteKeyFile;
-using editing_test::WriteFile;
+using namespace editing_test;
 
-constexpr int kOriginalColumn = 2;
-constexpr int kCurrentColumn = 3;
 const QString kTitle = QStringLiteral("編集するテキストを選択(File:0001-0002_3_4.dat)");
-
-// Processes events until `done` holds or a second has passed.
-bool WaitFor(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 1000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return done();
-}
 
 class SelectTextDlgTest : public editing_test::WorkFolderTest {
   protected:
@@ -57,91 +44,6 @@ class SelectTextDlgTest : public editing_test::WorkFolderTest {
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return dialog;
-    }
-
-    static QTableView* List(QDialog& d) { return d.findChild<QTableView*>("textList"); }
-    static QComboBox* Combo(QDialog& d) { return d.findChild<QComboBox*>("keywordCombo"); }
-    static QLabel* Status(QDialog& d) { return d.findChild<QLabel*>("statusLabel"); }
-    static QPushButton* Button(QDialog& d, const char* name) {
-        return d.findChild<QPushButton*>(name);
-    }
-    static QString Cell(QDialog& d, int row, int column) {
-        const QAbstractItemModel* model = List(d)->model();
-        return model->data(model->index(row, column)).toString();
-    }
-    // The "No." column of every row, as the list shows it.
-    static QStringList Numbers(QDialog& d) {
-        QStringList numbers;
-        for (int row = 0; row < List(d)->model()->rowCount(); ++row) {
-            numbers.append(Cell(d, row, 1));
-        }
-        return numbers;
-    }
-    static QStringList Column(QDialog& d, int column) {
-        QStringList texts;
-        for (int row = 0; row < List(d)->model()->rowCount(); ++row) {
-            texts.append(Cell(d, row, column));
-        }
-        return texts;
-    }
-    static QStringList Keywords(QDialog& d) {
-        QStringList items;
-        for (int i = 0; i < Combo(d)->count(); ++i) {
-            items.append(Combo(d)->itemText(i));
-        }
-        return items;
-    }
-    // Types into the search box and presses Enter there.
-    static void SearchByEnter(QDialog& d, const QString& keyword) {
-        QLineEdit* edit = Combo(d)->lineEdit();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, keyword);
-        QTest::keyClick(edit, Qt::Key_Return);
-        QApplication::processEvents();
-    }
-    static void DoubleClickRow(QDialog& d, int row) {
-        QTableView* list = List(d);
-        const QPoint at = list->visualRect(list->model()->index(row, kCurrentColumn)).center();
-        // The second click of a double click comes after a first whole click.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    }
-    // Right-clicks the list and runs `inMenu` on the popup, which it must close.
-    static void RightClick(QDialog& d, const std::function<void(QMenu*)>& inMenu) {
-        QTableView* list = List(d);
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            WaitFor([] { return QApplication::activePopupWidget() != nullptr; });
-            QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            seen = menu != nullptr;
-            if (menu != nullptr) {
-                inMenu(menu);
-                menu->close();
-            }
-        });
-        const QPoint at(5, 5);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(list->viewport(), &event);
-        EXPECT_TRUE(seen) << "no context menu";
-    }
-    static QAction* MenuAction(QMenu* menu, const QString& text) {
-        for (QAction* action : menu->actions()) {
-            if (action->text() == text) {
-                return action;
-            }
-        }
-        ADD_FAILURE() << "no menu item " << text.toStdString();
-        return nullptr;
-    }
-    static void Choose(QDialog& d, int row, const char* item) {
-        List(d)->selectRow(row);
-        RightClick(d, [item](QMenu* menu) {
-            if (QAction* action = MenuAction(menu, QString::fromUtf8(item))) {
-                action->trigger();
-            }
-        });
     }
 };
 
@@ -361,20 +263,6 @@ TEST_F(SelectTextDlgTest, TheStatusLineFollowsScrollingAndResizing) {
 }
 
 // --- Edit ---------------------------------------------------------------------------
-
-// Runs the edit dialog that the double click opens: sets its text and its check
-// box, and ends it with OK or Cancel.
-void AnswerEdit(const QString& text, bool replaceAll, bool ok, QString* title = nullptr) {
-    WhenModalDialogShows([=](QDialog* edit) {
-        if (title != nullptr) {
-            *title = edit->windowTitle();
-        }
-        edit->findChild<QPlainTextEdit*>("currentEdit")->setPlainText(text);
-        edit->findChild<QCheckBox*>("replaceAllCheck")->setChecked(replaceAll);
-        QTest::mouseClick(edit->findChild<QPushButton*>(ok ? "okButton" : "cancelButton"),
-                          Qt::LeftButton);
-    });
-}
 
 TEST_F(SelectTextDlgTest, ADoubleClickEditsTheEntryOfThatRowAfterASearch) {
     WritePair({"c1", "c2", "c3"}, QStringList{"o1", "o2", "o3"});
