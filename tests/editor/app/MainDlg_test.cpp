@@ -292,6 +292,21 @@ TEST_F(MainDlgTest, SaveWithoutThePackerFails) {
     EXPECT_EQ(Current(), Root());
 }
 
+// The packer runs but cannot write the archive: the save did not happen, and
+// the user is told so instead of being left to believe it did.
+TEST_F(MainDlgTest, SaveThatWritesNoArchiveSaysSo) {
+    InstallPacker();
+    chooser_.paths = {Demo(), PathOf(QStringLiteral("no such folder/out.cff"))};
+    Open();
+    Click("buttonLoad");
+    Click("buttonSave");
+    ASSERT_EQ(reporter_.messages.size(), 1);
+    EXPECT_EQ(reporter_.messages[0].text, kPackFailed);
+    EXPECT_EQ(reporter_.messages[0].caption, QStringLiteral("エラー"));
+    EXPECT_EQ(Rows(), DemoFileNames());
+    EXPECT_EQ(Current(), Root());
+}
+
 TEST_F(MainDlgTest, ExportThenImportLeavesTheDataFilesAsTheyWere) {
     InstallPacker();
     chooser_.paths.push_back(Demo());
@@ -340,14 +355,23 @@ TEST_F(MainDlgTest, AboutRunsModallyAndEnds) {
     dialog_->show();
     QString caption;
     bool isAbout = false;
+    bool iconShown = false;
+    QString nameText;
     WhenModalDialogShows([&](QDialog* d) {
         caption = d->windowTitle();
         isAbout = qobject_cast<CAboutDlg*>(d) != nullptr;
+        QLabel* icon = d->findChild<QLabel*>(QStringLiteral("labelIcon"));
+        iconShown = icon != nullptr && !icon->pixmap().isNull();
+        QLabel* name = d->findChild<QLabel*>(QStringLiteral("labelName"));
+        nameText = name != nullptr ? name->text() : QString();
         QTest::keyClick(d, Qt::Key_Return);
     });
     Click("buttonAbout");
     EXPECT_TRUE(isAbout);
     EXPECT_EQ(caption, QStringLiteral("About"));
+    EXPECT_FALSE(dialog_->windowIcon().isNull());
+    EXPECT_TRUE(iconShown);
+    EXPECT_EQ(nameText, QStringLiteral("Lorewright Beta 3\n\n"));
     EXPECT_EQ(dialog_->ExitCode(), 0);
     EXPECT_EQ(Current(), Root());
 }
