@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the unit tests of the packer and of the logic layers (text tables,
+# packer bridge, settings and text selection model, lwtext) with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs them.
+# Any report fails the run. The widget tests of the dialogs are not built here.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${LW_ASAN_BUILD_DIR:-$root/build-asan}"
+targets=(packer_process_tests packer_engine_tests lwtexttable_tests lwbridge_tests lwmodel_tests
+  lwtext_tests)
+
+flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DLW_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export QT_QPA_PLATFORM=offscreen
+# Only the targets built above: the others' tests show up as *_NOT_BUILT.
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -E '_NOT_BUILT$'
