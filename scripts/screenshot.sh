@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the editor under Xvfb and saves two PNGs: the main dialog with the
+# Starts the editor under Xvfb and saves PNGs: the main dialog with the
 # demonstration archive loaded, and the set-up dialog of the first-run offer.
 # Usage: screenshot.sh [output folder]   (default: docs/)
 # LW_NO_BUILD=1 takes the program folder of an existing build as it is.
@@ -59,3 +59,23 @@ printf '[Lorewright]\r\n' > "$program/Lorewright.ini"
 shoot "$out/lorewright-main.png"
 rm -f "$program/Lorewright.ini"
 shoot "$out/lorewright-setup.png"
+
+# The text selection dialog and the text edit dialog on a table of the
+# demonstration archive, its untouched files as original files (what the set-up
+# makes of the untouched archive); the double clicks go through xdotool.
+for f in "$program/Ashen Crown"/*.dat; do cp "$f" "$f.org"; done
+printf '[Lorewright]\r\n' > "$program/Lorewright.ini"
+"$program/Lorewright" &
+editor_pid=$!
+sleep "${LW_SHOT_DELAY:-4}"
+# The second data file of the list, then its second text, a Japanese one.
+xdotool mousemove --window "$(xdotool search --name '^Lorewright \[Beta 3\]$' | head -1)" \
+  80 76 click --repeat 2 --delay 80 1
+sleep 2
+import -window root png:- | convert png:- -trim +repage "$out/lorewright-select.png"
+echo "Saved $out/lorewright-select.png"
+xdotool mousemove --window "$(xdotool search --name '^編集するテキストを選択' | head -1)" \
+  120 74 click --repeat 2 --delay 80 1
+sleep 2
+import -window root png:- | convert png:- -trim +repage "$out/lorewright-edit.png"
+echo "Saved $out/lorewright-edit.png"

@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
-  xvfb xauth fonts-ipafont-gothic x11-apps imagemagick
+  xvfb xauth fonts-ipafont-gothic x11-apps imagemagick xdotool
 )
 
 missing=()
