@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the editor under Xvfb and saves PNGs: the main dialog with the
-# demonstration archive loaded, and the set-up dialog of the first-run offer.
+# demonstration archive loaded, the set-up dialog of the first-run offer, and
+# the text selection and text edit dialogs on a table of that archive.
 # Usage: screenshot.sh [output folder]   (default: docs/)
 # LW_NO_BUILD=1 takes the program folder of an existing build as it is.
 set -euo pipefail
