@@ -8,6 +8,7 @@ if(COMMAND lw_add_dialog_test AND TARGET lwdialogs)
     ${CMAKE_CURRENT_LIST_DIR}/SelectTextDlgPlacement_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditTextDlg_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SelectTextDlg_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SelectTextDlgFromMain_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EndToEnd_test.cpp)
   target_link_libraries(lwediting_tests PRIVATE lwdialogs lwmodel lwtexttable Qt6::Test)
 endif()
