@@ -157,6 +157,19 @@ TEST_F(SelectTextDlgTest, EnterInTheSearchBoxFiltersBothColumnsIgnoringCase) {
     EXPECT_EQ(Keywords(*dialog), (QStringList{"", "zzz", "2", "NONE", "ABC"}));
 }
 
+TEST_F(SelectTextDlgTest, EnterInTheListSearchesAndKeepsTheDialogOpen) {
+    WritePair({"apple", "pear"}, std::nullopt);
+    auto dialog = OpenShown();
+    Combo(*dialog)->setEditText("pear");
+    List(*dialog)->setFocus();
+    List(*dialog)->selectRow(0);
+    QTest::keyClick(List(*dialog), Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return Numbers(*dialog) == QStringList{"2"}; }))
+        << Numbers(*dialog).join(',').toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(Exists(QString::fromLatin1(kData) + ".canceled"));
+}
+
 TEST_F(SelectTextDlgTest, ASearchWithoutHitShowsAnEmptyListAndNoMessage) {
     WritePair({"a", "b", "c"}, std::nullopt);
     auto dialog = OpenShown();
