@@ -5,5 +5,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
 build="${LW_BUILD_DIR:-$root/build}"
+
+# The Windows packer: cross-build TARNBOX.EXE and run the packer's process
+# tests against it under Wine too (tests "wine.*", prefix in the build tree).
+bash "$root/scripts/build-windows.sh" "$root/build-windows"
+cmake -S "$root" -B "$build" -DLW_WINDOWS_PACKER="$root/build-windows/TARNBOX.EXE" >/dev/null
+
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
