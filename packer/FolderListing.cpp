@@ -12,31 +12,6 @@
 namespace fs = std::filesystem;
 #endif
 
-#ifdef _WIN32
-
-// The system's own "*.dat" match, with its letter case and short-name rules;
-// hidden and system files and folders are left out.
-std::vector<std::string> ListDataFiles() {
-    constexpr DWORD kSkipped =
-        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA("*.dat", &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return names;
-    }
-    do {
-        if ((found.dwFileAttributes & kSkipped) == 0) {
-            names.push_back(found.cFileName);
-        }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-#else
-
 namespace {
 
 constexpr char kDataSuffix[] = ".dat";
@@ -57,6 +32,37 @@ bool EndsWithDataSuffix(const std::string& name) {
     }
     return true;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+
+// The system's own "*.dat" match and attributes: hidden and system files and
+// folders are left out. The match also takes a name whose short alias ends in
+// ".DAT", such as "a.data"; its chunk file name could be that of a real data
+// file, so only long names ending in ".dat" count.
+std::vector<std::string> ListDataFiles() {
+    constexpr DWORD kSkipped =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA("*.dat", &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        if ((found.dwFileAttributes & kSkipped) == 0 && EndsWithDataSuffix(found.cFileName)) {
+            names.push_back(found.cFileName);
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+#else
+
+namespace {
 
 // Hidden entries are left out, as a hidden file is on the original platform.
 bool IsHidden(const std::string& name) {

@@ -19,23 +19,32 @@ namespace packertest {
 
 namespace {
 
-std::string ShellQuote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// CR LF becomes "\n". A bare line feed from a program that should end every
+// line in CR LF is marked, so that no expected text can match it.
+std::string JoinCrLf(const std::string& text) {
+    std::string joined;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        }
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            joined += "<bare LF>";
+        }
+        joined += text[i];
+    }
+    return joined;
+}
+
+const char* NonEmptyVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
 void PutU32(Bytes& out, std::uint32_t v) {
@@ -78,15 +87,44 @@ fs::path ManyFilesBase() {
     return fs::is_directory(shm, error) ? shm : fs::temp_directory_path();
 }
 
+std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+PackerProgram NativePacker() {
+    return PackerProgram{ShellQuote(TARNBOX_DEFAULT_COMMAND), false};
+}
+
+bool TestingWindowsBuild() {
+    return NonEmptyVariable("TARNBOX_WINDOWS_EXE") != nullptr;
+}
+
+PackerProgram PackerUnderTest() {
+    const char* command = NonEmptyVariable("TARNBOX_COMMAND");
+    if (command == nullptr) {
+        return NativePacker();
+    }
+    return PackerProgram{command, TestingWindowsBuild()};
+}
+
 std::string PackerCommand() {
-    const char* command = std::getenv("TARNBOX_COMMAND");
-    return command != nullptr && *command != '\0' ? command : ShellQuote(TARNBOX_DEFAULT_COMMAND);
+    return PackerUnderTest().command;
 }
 
 std::string ProgramName() {
-    const char* name = std::getenv("TARNBOX_PROGRAM_NAME");
-    if (name != nullptr && *name != '\0') {
+    if (const char* name = NonEmptyVariable("TARNBOX_PROGRAM_NAME")) {
         return name;
+    }
+    if (const char* exe = NonEmptyVariable("TARNBOX_WINDOWS_EXE")) {
+        return fs::path(exe).filename().string();
     }
     return fs::path(TARNBOX_DEFAULT_COMMAND).filename().string();
 }
@@ -117,9 +155,15 @@ std::string UsageText() {
 
 RunResult RunPacker(const ScratchFolder& scratch, const fs::path& folder,
                     const std::vector<std::string>& args, const std::string& prefix) {
+    return RunPacker(PackerUnderTest(), scratch, folder, args, prefix);
+}
+
+RunResult RunPacker(const PackerProgram& program, const ScratchFolder& scratch,
+                    const fs::path& folder, const std::vector<std::string>& args,
+                    const std::string& prefix) {
     const fs::path outPath = scratch.root() / "stdout.txt";
     const fs::path errPath = scratch.root() / "stderr.txt";
-    std::string line = "cd " + ShellQuote(folder.string()) + " && " + prefix + PackerCommand();
+    std::string line = "cd " + ShellQuote(folder.string()) + " && " + prefix + program.command;
     for (const std::string& arg : args) {
         line += " " + ShellQuote(arg);
     }
@@ -127,7 +171,7 @@ RunResult RunPacker(const ScratchFolder& scratch, const fs::path& folder,
     const int raw = std::system(line.c_str());
     RunResult result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadText(outPath);
+    result.out = program.crlfLines ? JoinCrLf(ReadText(outPath)) : ReadText(outPath);
     result.err = ReadText(errPath);
     return result;
 }

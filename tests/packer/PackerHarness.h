@@ -41,10 +41,25 @@ class ScratchFolder {
 // disk-backed temporary folder takes seconds to remove them), else the usual one.
 fs::path ManyFilesBase();
 
-// The command that starts the packer: $TARNBOX_COMMAND, or the built binary.
+// How one build of the packer is started, and how its lines end.
+struct PackerProgram {
+    std::string command;
+    // The Windows build writes text-mode output: every line ends in CR LF.
+    bool crlfLines = false;
+};
+
+// The packer under test: $TARNBOX_COMMAND, or the built binary. When
+// $TARNBOX_WINDOWS_EXE names the Windows build that the command starts (for
+// example "wine64 TARNBOX.EXE"), its CR LF line ends are expected and turned
+// into "\n" before the output is compared.
+PackerProgram PackerUnderTest();
+// The binary built for this machine, whatever the environment says.
+PackerProgram NativePacker();
 std::string PackerCommand();
-// The program name the banner shows: $TARNBOX_PROGRAM_NAME, or the file name
-// of the built binary.
+// True when the packer under test is the Windows build.
+bool TestingWindowsBuild();
+// The program name the banner shows: $TARNBOX_PROGRAM_NAME, the file name of
+// $TARNBOX_WINDOWS_EXE, or the file name of the built binary.
 std::string ProgramName();
 std::string Banner();
 std::string UsageText();
@@ -53,6 +68,12 @@ std::string UsageText();
 // in the shell line (for example a ulimit).
 RunResult RunPacker(const ScratchFolder& scratch, const fs::path& folder,
                     const std::vector<std::string>& args, const std::string& prefix = "");
+// The same with a given build of the packer.
+RunResult RunPacker(const PackerProgram& program, const ScratchFolder& scratch,
+                    const fs::path& folder, const std::vector<std::string>& args,
+                    const std::string& prefix = "");
+// Quotes a word for the shell line that starts the packer.
+std::string ShellQuote(const std::string& text);
 
 void WriteBytes(const fs::path& path, const Bytes& bytes);
 Bytes ReadBytes(const fs::path& path);

@@ -194,6 +194,11 @@ namespace {
 // From the 10001st chunk on the first number has five digits, which a pack
 // cannot read back: that data file is skipped, the others are packed.
 TEST(Unpack, FiveDigitSequenceIsWrittenButNotPackedAgain) {
+    if (TestingWindowsBuild()) {
+        // Under Wine, file creation slows down as the folder fills: this case
+        // took over seven minutes there. The name rules are shared code.
+        GTEST_SKIP() << "too slow under Wine: 20,002 files created in one folder";
+    }
     ScratchFolder scratch(ManyFilesBase());
     std::vector<TestChunk> chunks(10001, ChunkOf({}, 1, 0, 0));
     chunks.back() = ChunkOf(TextBytes("last"), 2, 0, 0);
