@@ -1,8 +1,10 @@
 #include "Driver.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <string>
+#include <system_error>
 
 #include "CffArchive.h"
 #include "Zlibengine.h"
@@ -71,6 +73,15 @@ bool ParseCommand(const char* command, Mode& mode) {
     }
 }
 
+// Only a regular file is an archive this run may have left behind: a device
+// such as /dev/full accepts the open and fails the writes, and is not ours.
+void RemoveBrokenArchive(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
+        std::remove(path.c_str());
+    }
+}
+
 void PrintOpenFailure(const Options& options) {
     if (options.mode == Mode::kPack) {
         std::printf("The file '%s' cannot be created or opened for writing.\n",
@@ -112,7 +123,7 @@ void RunJob(const Options& options) {
         result = -1;
     }
     if (options.mode == Mode::kPack && result == -1) {
-        std::remove(options.archivePath.c_str());
+        RemoveBrokenArchive(options.archivePath);
     }
     delete TheZLibEngine;
     TheZLibEngine = nullptr;

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "CffArchive.h"
@@ -22,46 +24,65 @@ struct ChunkEntry {
     ChunkHeader Header;
 };
 
-// Compresses one data file into its chunk file and measures both. False when
-// the name does not parse, the compression fails or a size does not fit.
-bool MakeChunk(const std::string& dataFileName, ChunkEntry& entry) {
+enum class ChunkResult { kMade, kSkipped, kFailed };
+
+// After a failed compression: true when the chunk file was there to be written
+// (so the writing failed, as on a full disk), false when the data file could
+// not be read or the chunk file not be created at all.
+bool ChunkWriteFailed(const std::string& dataFileName, const std::string& chunkFileName) {
+    std::error_code error;
+    return FileLength(dataFileName) >= 0 && std::filesystem::exists(chunkFileName, error) &&
+           !std::filesystem::is_directory(chunkFileName, error);
+}
+
+// Compresses one data file into its chunk file and measures both. Skipped when
+// the name does not parse, the compression cannot start or a size does not
+// fit; failed when the chunk file could not be written whole: left out, the
+// archive would silently lack that chunk.
+ChunkResult MakeChunk(const std::string& dataFileName, ChunkEntry& entry) {
     ChunkName name;
     if (!ParseChunkFileName(dataFileName, name)) {
-        return false;
+        return ChunkResult::kSkipped;
     }
     entry.Sequence = name.Sequence;
     entry.DataFileName = dataFileName;
     entry.ChunkFileName = ReplaceExtension(dataFileName, kChunkExtension);
     if (TheZLibEngine->CompressFile(dataFileName.c_str(), entry.ChunkFileName.c_str(),
                                     kChunkLevel) != 0) {
-        return false;
+        return ChunkWriteFailed(dataFileName, entry.ChunkFileName) ? ChunkResult::kFailed
+                                                                   : ChunkResult::kSkipped;
     }
     const long long unpacked = FileLength(dataFileName);
     const long long packed = FileLength(entry.ChunkFileName);
     if (unpacked < 0 || packed < 0 || unpacked > kMaxChunkFileLength ||
         packed > kMaxChunkFileLength) {
-        return false;
+        return ChunkResult::kSkipped;
     }
     entry.Header.NumberB = name.NumberB;
     entry.Header.NumberC = name.NumberC;
     entry.Header.NumberD = name.NumberD;
     entry.Header.UnpackedSize = static_cast<std::uint32_t>(unpacked);
     entry.Header.PackedSize = static_cast<std::uint32_t>(packed);
-    return true;
+    return ChunkResult::kMade;
 }
 
-std::vector<ChunkEntry> CollectChunks(const std::vector<std::string>& dataFileNames) {
-    std::vector<ChunkEntry> entries;
+// False when a chunk file could not be written: the run fails.
+bool CollectChunks(const std::vector<std::string>& dataFileNames,
+                   std::vector<ChunkEntry>& entries) {
     for (const std::string& dataFileName : dataFileNames) {
         ChunkEntry entry;
-        if (MakeChunk(dataFileName, entry)) {
+        const ChunkResult result = MakeChunk(dataFileName, entry);
+        if (result == ChunkResult::kFailed) {
+            return false;
+        }
+        if (result == ChunkResult::kMade) {
             entries.push_back(std::move(entry));
         } else {
             std::printf("Incorrect file name in %s; this file was skipped!!!",
                         dataFileName.c_str());
         }
     }
-    return entries;
+    return true;
 }
 
 enum class AppendResult { kAppended, kDropped, kFailed };
@@ -106,7 +127,10 @@ int PackArchive(std::FILE* archive) {
         std::printf("No files to pack. At least one .dat file is required.\n");
         return -1;
     }
-    std::vector<ChunkEntry> entries = CollectChunks(dataFileNames);
+    std::vector<ChunkEntry> entries;
+    if (!CollectChunks(dataFileNames, entries)) {
+        return -1;
+    }
     // Stable, so chunks of equal sequence keep the listing's name order.
     std::stable_sort(entries.begin(), entries.end(), [](const ChunkEntry& a, const ChunkEntry& b) {
         return a.Sequence < b.Sequence;

@@ -81,8 +81,13 @@ int UnpackArchive(std::FILE* archive) {
             return -1;
         }
         // A damaged chunk still counts: its data file holds what was inflated.
-        TheZLibEngine->DecompressFile(chunkFileName.c_str(),
-                                      ReplaceExtension(chunkFileName, kDataExtension).c_str());
+        // A data file that could not be written completely fails the run, as a
+        // chunk file does: reported as a success, it would pass for whole.
+        const std::string dataFileName = ReplaceExtension(chunkFileName, kDataExtension);
+        if (TheZLibEngine->DecompressFile(chunkFileName.c_str(), dataFileName.c_str()) ==
+            TZLibEngine::kFileError) {
+            return -1;
+        }
         PrintCompressionRatio(header.PackedSize, header.UnpackedSize);
     }
 }
