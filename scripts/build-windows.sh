@@ -9,4 +9,14 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
   -DLW_BUILD_EDITOR=OFF -DLW_BUILD_TESTS=OFF -DLW_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target TARNBOX -j"$(nproc)"
-echo "Built $build/TARNBOX.EXE"
+
+# Only DLLs that every Windows has may be imported; anything else would have
+# to lie beside the program.
+imports="$(x86_64-w64-mingw32-objdump -p "$build/TARNBOX.EXE" | sed -n 's/^\s*DLL Name: //p')"
+for dll in $imports; do
+  case "${dll,,}" in
+    kernel32.dll | msvcrt.dll | user32.dll) ;;
+    *) echo "TARNBOX.EXE needs $dll beside it; link it statically" >&2; exit 1 ;;
+  esac
+done
+echo "Built $build/TARNBOX.EXE (imports: $(echo $imports))"
