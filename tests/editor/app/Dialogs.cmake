@@ -23,7 +23,8 @@ function(lw_add_dialog_test target)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-lw_add_dialog_test(lwsetup_tests ${CMAKE_CURRENT_LIST_DIR}/Setup_test.cpp)
+lw_add_dialog_test(lwsetup_tests ${CMAKE_CURRENT_LIST_DIR}/Setup_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AppStartup_test.cpp)
 target_link_libraries(lwsetup_tests PRIVATE lwsetup lwtexttable)
 
 lw_add_dialog_test(lwmaindlg_tests ${CMAKE_CURRENT_LIST_DIR}/MainDlg_test.cpp)
