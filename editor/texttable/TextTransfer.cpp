@@ -29,7 +29,9 @@ void ExportOne(Reporter* owner, const QString& name) {
     ReadTextTable(nullptr, data, table);
     data.close();
     QSaveFile text(TextFileName(name));
-    if (!text.open(QIODevice::WriteOnly) || WriteTextFile(text, table) != 1 || !text.commit()) {
+    // A failed flush of buffered bytes must not be committed over the old file.
+    if (!text.open(QIODevice::WriteOnly) || WriteTextFile(text, table) != 1 || !text.flush() ||
+        !text.commit()) {
         text.cancelWriting();
         Report(owner, messages::CannotWrite(TextFileName(name)));
     }
@@ -64,7 +66,9 @@ void ImportOne(Reporter* owner, const QString& name) {
     for (int i = 0; i < table.Count(); ++i) {
         table.At(i).Text = lines.at(i);
     }
-    if (!CanWriteTextTable(table)) {
+    // A text its layout cannot hold, or one that would make the file read as
+    // another table, is not stored.
+    if (!CanWriteTextTable(table) || !TableReadsBack(table)) {
         Report(owner, messages::CannotStoreText(name));
     } else if (!SaveTextTableFile(name, table)) {
         Report(owner, messages::CannotWrite(name));

@@ -74,7 +74,9 @@ bool SaveTextTableFile(const QString& path, const TextTable& table) {
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    // The device buffers small writes: a failed flush must cancel too, or the
+    // commit would put a cut-short file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }
