@@ -66,6 +66,8 @@ bool UnpackCff(const QString& archivePath, const QString& workFolder) {
     }
     if (!RunPackerProcess(packer, {QStringLiteral("u"), QLatin1String(kTempArchiveName)},
                           QDir::currentPath())) {
+        // No packer ran: the archive copy would only lie there until the next load.
+        QFile::remove(QLatin1String(kTempArchiveName));
         return false;
     }
     CleanWorkFolder();
