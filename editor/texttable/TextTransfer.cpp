@@ -66,9 +66,7 @@ void ImportOne(Reporter* owner, const QString& name) {
     for (int i = 0; i < table.Count(); ++i) {
         table.At(i).Text = lines.at(i);
     }
-    // A text its layout cannot hold, or one that would make the file read as
-    // another table, is not stored.
-    if (!CanWriteTextTable(table) || !TableReadsBack(table)) {
+    if (!CanWriteTextTable(table)) {
         Report(owner, messages::CannotStoreText(name));
     } else if (!SaveTextTableFile(name, table)) {
         Report(owner, messages::CannotWrite(name));
