@@ -1,5 +1,6 @@
 // A data file: the layout detection, then the reader. Whatever reads must be
-// within the readers' limits and must write and read back to the same table.
+// within the readers' limits, and must write and read back to the same table
+// whenever TableReadsBack says so (the file writers refuse the others).
 #include <QBuffer>
 #include <QByteArray>
 
@@ -65,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QBuffer in(&written);
     in.open(QIODevice::ReadOnly);
     TextTable again;
-    LW_REQUIRE(ReadTextTable(nullptr, in, again) == 1);
-    LW_REQUIRE(SameEntries(table, again));
+    const bool readsBack = ReadTextTable(nullptr, in, again) == 1 && SameEntries(table, again);
+    // The file writers replace a data file only with bytes that read back; the
+    // check they rely on must agree with a real round trip.
+    LW_REQUIRE(TableReadsBack(table) == readsBack);
     return 0;
 }

@@ -28,3 +28,12 @@ bool CanWriteTextTable(const TextTable& table);
 // and replaces `path` only once all of it was written. Returns false, and leaves
 // the old file as it was, on any failure.
 bool SaveTextTableFile(const QString& path, const TextTable& table);
+
+// True when the bytes the writers make of the table read back as the same
+// table. Nothing in a file names its layout: it is recognised again from the
+// first 12 bytes, and each reader finds its own entry ends and limits, so
+// edited texts can make a file that no longer opens as what was saved (a
+// one-unit first text after no key word reads as NameKeyed). A data file is
+// not replaced by such bytes. A table made in memory (Kind Empty) has no layout
+// to keep; a table the writers refuse does not read back.
+bool TableReadsBack(const TextTable& table);

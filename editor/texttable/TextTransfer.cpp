@@ -66,7 +66,9 @@ void ImportOne(Reporter* owner, const QString& name) {
     for (int i = 0; i < table.Count(); ++i) {
         table.At(i).Text = lines.at(i);
     }
-    if (!CanWriteTextTable(table)) {
+    // A text its layout cannot hold, or one that would make the file read as
+    // another table, is not stored.
+    if (!CanWriteTextTable(table) || !TableReadsBack(table)) {
         Report(owner, messages::CannotStoreText(name));
     } else if (!SaveTextTableFile(name, table)) {
         Report(owner, messages::CannotWrite(name));

@@ -2,6 +2,7 @@
 #include "DataFileFormat.h"
 #include "LittleEndian.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QSaveFile>
 
@@ -33,6 +34,24 @@ qsizetype SerializedSize(const TextTable& table, bool lengthPrefixed) {
     }
     return size;
 }
+
+bool SameEntries(const TextTable& a, const TextTable& b) {
+    if (a.LeadValue != b.LeadValue || a.Count() != b.Count()) {
+        return false;
+    }
+    for (int i = 0; i < a.Count(); ++i) {
+        const TextEntry& x = a.At(i);
+        const TextEntry& y = b.At(i);
+        const uint32_t keyLength = StoredKeyLength(x);
+        if (keyLength != StoredKeyLength(y) ||
+            !std::equal(x.Key.begin(), x.Key.begin() + keyLength, y.Key.begin()) ||
+            x.Text != y.Text) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CanWriteTextTable(const TextTable& table) {
@@ -81,4 +100,19 @@ bool SaveTextTableFile(const QString& path, const TextTable& table) {
         return false;
     }
     return file.commit();
+}
+
+bool TableReadsBack(const TextTable& table) {
+    QByteArray bytes;
+    if (!SerializeTextTable(table, bytes)) {
+        return false;
+    }
+    if (table.Kind < WordKeyed) {
+        return true;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TextTable again;
+    return ReadTextTable(nullptr, buffer, again) == 1 && SameEntries(table, again);
 }
