@@ -129,7 +129,9 @@ bool IniFile::Save(const QString& path) const {
         return false;
     }
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
+    // The device buffers small writes and commit() does not see a failed
+    // flush: without this check a full disk put an empty file in place.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }
@@ -176,7 +178,14 @@ std::optional<QString> IniFile::Value(const QString& section, const QString& key
         return std::nullopt;
     }
     const QString& line = lines_[keyLine];
-    QStringView value = Trimmed(QStringView(line).mid(line.indexOf(u'=') + 1));
+    QStringView value = QStringView(line).mid(line.indexOf(u'=') + 1);
+    // A lone CR inside a line ends the value, as SetValue cuts it: a value
+    // that could not be written back would change with every save.
+    const qsizetype cr = value.indexOf(u'\r');
+    if (cr >= 0) {
+        value = value.left(cr);
+    }
+    value = Trimmed(value);
     if (IsQuotedPair(value)) {
         value = value.mid(1, value.size() - 2);
     }

@@ -230,7 +230,9 @@ SaveOutcome TextSelection::SaveSelection() {
     // copy does not stop the save.
     QFile::remove(BackupFileName());
     QFile::copy(fileName_, BackupFileName());
-    if (SaveTextTableFile(fileName_, current_)) {
+    // Bytes that would no longer open as this table must not replace the data
+    // file; the changes go to the canceled file instead.
+    if (TableReadsBack(current_) && SaveTextTableFile(fileName_, current_)) {
         return {SaveResult::Saved, DumpResult::NotNeeded};
     }
     // The data file keeps its old bytes; the changes must not be lost with it.
