@@ -103,4 +103,44 @@ TEST_F(SelectionFaultTest, CanceledFileThatCannotBeWrittenWholeKeepsTheOldOne) {
     EXPECT_EQ(Read(kCanceled), SixByteKeyFile(kNew));
 }
 
+// An edit that would make the data file open as another layout: no key word
+// and a one-unit first text reads as name-keyed. The data file keeps its bytes
+// and the changes go to the canceled file; two units save as usual.
+TEST_F(SelectionFaultTest, SaveKeepsADataFileThatWouldNotReadBack) {
+    const QByteArray wordKeyed(
+        "\x07\x00\x00\x00\x02\x00\x00\x00"
+        "a\0b\0"
+        "\x02\x00\x00\x00"
+        "c\0d\0",
+        20);
+    for (const QString& text : {QStringLiteral("x"), QStringLiteral("xy")}) {
+        SCOPED_TRACE(text.toStdString());
+        Write(kDataName, wordKeyed);
+        QFile::remove(kCanceled);
+        TextSelection selection;
+        ASSERT_EQ(selection.OpenSelection(kData, nullptr), OpenResult::Opened);
+        ASSERT_EQ(selection.Count(), 2);
+        selection.PasteEntry(1, text);
+        const SaveOutcome outcome = selection.SaveSelection();
+        if (text.size() == 1) {
+            EXPECT_EQ(outcome.result, SaveResult::CreateFailed);
+            EXPECT_EQ(outcome.dump, DumpResult::Written);
+            EXPECT_EQ(Read(kDataName), wordKeyed);
+            EXPECT_EQ(Read(kCanceled), QByteArray("\x07\x00\x00\x00\x01\x00\x00\x00"
+                                                  "x\0"
+                                                  "\x02\x00\x00\x00"
+                                                  "c\0d\0",
+                                                  18));
+        } else {
+            EXPECT_EQ(outcome.result, SaveResult::Saved);
+            EXPECT_EQ(Read(kDataName), QByteArray("\x07\x00\x00\x00\x02\x00\x00\x00"
+                                                  "x\0y\0"
+                                                  "\x02\x00\x00\x00"
+                                                  "c\0d\0",
+                                                  20));
+            EXPECT_FALSE(Exists(kCanceled));
+        }
+    }
+}
+
 }  // namespace
