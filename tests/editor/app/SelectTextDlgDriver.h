@@ -31,11 +31,13 @@ namespace editing_test {
 inline constexpr int kOriginalColumn = 2;
 inline constexpr int kCurrentColumn = 3;
 
-// Processes events until `done` holds or a second has passed.
+// Processes events until `done` holds or five seconds have passed (a loaded
+// machine paints late; a test that passes never waits that long).
+inline constexpr int kWaitLimitMs = 5000;
 inline bool WaitFor(const std::function<bool()>& done) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 1000) {
+    while (!done() && clock.elapsed() < kWaitLimitMs) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return done();
