@@ -36,6 +36,21 @@ ReadOutcome ReadTaggedRun(ByteCursor& in, TextTable& table);
 enum class TextStep { Appended, EndOfTable, Refused };
 // Reads the text length and the text, then appends `entry` to `table`.
 TextStep ReadLengthAndText(ByteCursor& in, TextEntry& entry, TextTable& table);
+// Reads entries with `readEntry`, a TextStep(ByteCursor&, TextTable&), until
+// the table ends or the file is refused.
+template <typename EntryReader>
+ReadOutcome ReadEntries(ByteCursor& in, TextTable& table, EntryReader readEntry) {
+    for (;;) {
+        switch (readEntry(in, table)) {
+            case TextStep::Appended:
+                break;
+            case TextStep::EndOfTable:
+                return ReadOutcome::Read;
+            case TextStep::Refused:
+                return ReadOutcome::Refused;
+        }
+    }
+}
 // The text of `units` units at `p`, up to the first zero unit.
 QString TextUpToZero(const uint8_t* p, size_t units);
 // Appends `n` bytes to the key; the caller has checked that they fit.

@@ -31,14 +31,5 @@ TextStep ReadEntry(ByteCursor& in, TextTable& table) {
 }  // namespace
 
 ReadOutcome ReadNameKeyed(ByteCursor& in, TextTable& table) {
-    for (;;) {
-        switch (ReadEntry(in, table)) {
-            case TextStep::Appended:
-                break;
-            case TextStep::EndOfTable:
-                return ReadOutcome::Read;
-            case TextStep::Refused:
-                return ReadOutcome::Refused;
-        }
-    }
+    return ReadEntries(in, table, ReadEntry);
 }

@@ -80,14 +80,5 @@ TextStep ReadEntry(ByteCursor& in, TextTable& table) {
 }  // namespace
 
 ReadOutcome ReadWordKeyed(ByteCursor& in, TextTable& table) {
-    for (;;) {
-        switch (ReadEntry(in, table)) {
-            case TextStep::Appended:
-                break;
-            case TextStep::EndOfTable:
-                return ReadOutcome::Read;
-            case TextStep::Refused:
-                return ReadOutcome::Refused;
-        }
-    }
+    return ReadEntries(in, table, ReadEntry);
 }
