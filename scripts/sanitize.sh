@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the unit tests of the packer and of the logic layers (text tables,
-# packer bridge, settings and text selection model, lwtext) with
+# core settings, packer bridge, text selection model, lwtext) with
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs them.
 # Any report fails the run. The widget tests of the dialogs are not built here.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LW_ASAN_BUILD_DIR:-$root/build-asan}"
-targets=(packer_process_tests packer_engine_tests lwtexttable_tests lwbridge_tests lwmodel_tests
+targets=(packer_process_tests packer_engine_tests lwcore_tests lwtexttable_tests lwbridge_tests lwmodel_tests
   lwtext_tests)
 
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"

@@ -1,5 +1,8 @@
 #pragma once
 
+// The app layer: start-up and shutdown around the main dialog (single instance,
+// program folder, settings) and the Lorewright executable's entry.
+
 #include <functional>
 
 class QApplication;

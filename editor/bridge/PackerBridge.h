@@ -1,5 +1,8 @@
 #pragma once
 
+// The bridge layer: runs the packer beside the editor as a child process in a
+// work folder (argument list, never a shell) and tidies the folder after it.
+
 #include <QString>
 
 // The packer program beside the editor (TARNBOX.EXE on Windows).

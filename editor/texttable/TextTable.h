@@ -1,5 +1,9 @@
 #pragma once
 
+// The text-table layer: one data file's texts in memory, the readers of its five
+// layouts and the one writer, and the UTF-16 text files of export and import.
+// New file-format rules go here.
+
 #include <QList>
 #include <QString>
 

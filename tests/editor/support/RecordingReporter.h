@@ -11,7 +11,7 @@
 // asked with an empty script is answered No, so a forgotten answer never
 // lets a dangerous command run.
 class RecordingReporter : public Reporter {
-public:
+  public:
     bool Report(const Message& message) override {
         messages.append(message);
         if (message.buttons != MessageButtons::YesNo) {
@@ -39,7 +39,7 @@ public:
 
 // Hands out scripted paths; an empty script stands for a cancelled dialog.
 class ScriptedFileChooser : public FileChooser {
-public:
+  public:
     QString ChooseOpenFile(const QStringList& filters, const QString& suffix) override {
         return Next(filters, suffix);
     }
@@ -51,7 +51,7 @@ public:
     QList<QStringList> askedFilters;
     QStringList askedSuffixes;
 
-private:
+  private:
     QString Next(const QStringList& filters, const QString& suffix) {
         askedFilters.append(filters);
         askedSuffixes.append(suffix);

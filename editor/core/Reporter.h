@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+// The logic layers never open a window. Everything they have to tell the user,
+// or ask, goes through a Reporter; the dialogs implement it with message boxes
+// and tests implement it with a recorder that answers from a script.
+
+enum class MessageIcon { None, Error, Warning, Question, Information };
+enum class MessageButtons { Ok, YesNo };
+
+struct Message {
+    QString text;
+    QString caption;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+class Reporter {
+  public:
+    virtual ~Reporter() = default;
+    // Shows the message modally. Returns true when the user answered Yes to a
+    // Yes/No question; an OK-only message always returns true.
+    virtual bool Report(const Message& message) = 0;
+
+    // The editor's message kinds, with their fixed captions, icons and buttons.
+    void Error(const QString& text) {
+        Report({text, QStringLiteral("エラー"), MessageIcon::Error, MessageButtons::Ok});
+    }
+    void Notice(const QString& text) {
+        Report({text, QStringLiteral("注意"), MessageIcon::Warning, MessageButtons::Ok});
+    }
+    void Information(const QString& text) {
+        Report({text, QString(), MessageIcon::None, MessageButtons::Ok});
+    }
+    bool Confirm(const QString& text, MessageIcon icon = MessageIcon::Question) {
+        return Report({text, QStringLiteral("確認"), icon, MessageButtons::YesNo});
+    }
+    bool ConfirmDangerous(const QString& text) {
+        return Report(
+            {text, QStringLiteral("危険な機能"), MessageIcon::Warning, MessageButtons::YesNo});
+    }
+};
+
+// The open-file and save-file dialogs, reached the same way. An empty result
+// means the user cancelled.
+class FileChooser {
+  public:
+    virtual ~FileChooser() = default;
+    // filters: one entry per filter line, e.g. "Runeveil 2 cff ファイル (*.cff)".
+    virtual QString ChooseOpenFile(const QStringList& filters, const QString& defaultSuffix) = 0;
+    virtual QString ChooseSaveFile(const QStringList& filters, const QString& defaultSuffix) = 0;
+};

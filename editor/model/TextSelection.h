@@ -1,0 +1,143 @@
+#pragma once
+
+// The model layer: the window-free logic the dialogs drive (text selection,
+// editions, set-up, size check, program folder). A dialog's rules go here, with
+// table tests; the dialog in ui stays a thin view over them.
+
+#include "TextTable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Reporter;
+
+// One line of the text selection list. `Number` is the 1-based position of the
+// row's entry; every operation on a row goes through it, never through the
+// row's place in the (possibly filtered) list.
+struct SelectionRow {
+    int Number = 0;
+    QString OriginalText;  // empty without an original file
+    QString CurrentText;
+};
+
+enum class OpenResult { Opened, Closed, CountMismatch };
+enum class SaveResult { Saved, NothingToSave, CreateFailed };
+
+// What became of the unsaved changes when the canceled file was due.
+enum class DumpResult {
+    NotNeeded,    // nothing was changed, no file written
+    Written,      // the changed table is in CanceledFileName()
+    WriteFailed,  // the canceled file could not be written: the changes are lost
+};
+
+// Result of a Save. When the data file could not be written the changes go to
+// the canceled file instead, and `dump` tells whether that worked.
+struct SaveOutcome {
+    SaveResult result = SaveResult::NothingToSave;
+    DumpResult dump = DumpResult::NotNeeded;  // only set with CreateFailed
+};
+
+// Result of an edit, a revert or a paste.
+struct EditOutcome {
+    QList<int> positions;             // 0-based entries whose current text was set, ascending
+    std::optional<QString> newTitle;  // set when this call made the first change
+};
+
+// The window-free state of one open text selection dialog: the data file's
+// table, its original file's table paired by position, the search filter, the
+// keyword list and the Save / Cancel file sequences. File names are relative to
+// the current directory, which the caller keeps at the work folder meanwhile.
+class TextSelection {
+  public:
+    static constexpr int kMaxKeywordLength = 1023;  // the combo box's text buffer
+    static constexpr int kMaxTitleLength = 255;     // the window title as read back
+    static constexpr int kStoredKeywords = 20;      // keywords kept in SearchHistory
+
+    // "編集するテキストを選択(File:%s)": the dialog's title before any change.
+    static QString TitleFor(const QString& fileName);
+
+    // Reads `fileName` (reporting an unreadable data file to `owner`, null =
+    // silent) and `fileName`.org (silently). A missing data file leaves an empty
+    // table; a missing original file leaves HasOriginal() false.
+    OpenResult OpenSelection(const QString& fileName, Reporter* owner);
+
+    // The rows to show, in table order: all of them for an empty keyword, else
+    // those whose original or current text contains the keyword ignoring case.
+    QList<SelectionRow> BuildRows(const QString& keyword) const;
+
+    // Whether entry `position` holds `lowerKeyword` (already lower-cased with
+    // LowerCase) in its original or current text, after lower-casing those.
+    bool MatchesKeyword(int position, const QString& lowerKeyword) const;
+
+    // Sets the current text of `number` (1-based) to `newText`; with
+    // `replaceAll` also of every entry whose original text equals
+    // `originalText` exactly. An empty `originalText` changes the edited entry
+    // alone. With replaceAll off and the text unchanged nothing happens.
+    EditOutcome ApplyEdit(int number, const QString& originalText, const QString& newText,
+                          bool replaceAll);
+    // Sets the current text of `number` to the row's original text.
+    EditOutcome RevertEntry(int number, const QString& originalText);
+    // Sets the current text of `number` to `text`.
+    EditOutcome PasteEntry(int number, const QString& text);
+
+    // Marks the selection changed. On the first call returns `title` (at most
+    // 255 units of it) with "*" appended; later calls return nothing.
+    std::optional<QString> MarkModified(const QString& title);
+
+    // Save button. Without changes touches no file. Otherwise copies the data
+    // file to its backup file, then writes the table beside the data file and
+    // replaces it only when complete. If that fails the data file keeps its old
+    // bytes and the changes go to the canceled file (see SaveOutcome::dump).
+    SaveOutcome SaveSelection();
+    // Every other way out: with changes writes the table to the canceled file.
+    DumpResult DumpCanceled();
+
+    // The text for the message box after a failed Save: "保存に失敗しました",
+    // followed by a line telling where the changes went.
+    QString SaveFailedText(const SaveOutcome& outcome) const;
+    // The text for the message box when Cancel could not write the canceled file.
+    QString DumpFailedText() const;
+
+    // The status line: " ItemCount: %d / %d  View: %d - %d", or "View: ---"
+    // when no row is in view. `top` is 0-based, `perPage` the rows that fit.
+    static QString StatusText(int count, int total, int top, int perPage);
+
+    // The keyword list behind the search box: position 0 is always "".
+    // Inserts `keyword` (non-empty, as typed) at position 1 and removes every
+    // later entry equal to it ignoring case. Returns whether one was removed.
+    static bool PushKeyword(QStringList& list, const QString& keyword);
+    // "" followed by the stored history: the list when the dialog opens.
+    static QStringList KeywordListFromHistory(const QStringList& history);
+    // Positions 1 to 20 of the keyword list: what goes back to SearchHistory.
+    static QStringList HistoryFromKeywordList(const QStringList& list);
+
+    // Simple per-unit lower-case mapping, as the search uses it.
+    static QString LowerCase(const QString& text);
+
+    const QString& FileName() const { return fileName_; }
+    QString BackupFileName() const { return fileName_ + QStringLiteral(".bak"); }
+    QString CanceledFileName() const { return fileName_ + QStringLiteral(".canceled"); }
+    bool HasOriginal() const { return hasOriginal_; }
+    bool Modified() const { return modified_; }
+    // The title as it should read now: TitleFor(FileName()), "*" once modified.
+    const QString& Title() const { return title_; }
+
+    int Count() const { return current_.Count(); }
+    QString OriginalText(int position) const;  // empty without an original file
+    const QString& CurrentText(int position) const { return current_.At(position).Text; }
+    const TextTable& CurrentTable() const { return current_; }
+    const TextTable& OriginalTable() const { return original_; }
+
+  private:
+    EditOutcome SetCurrentText(int position, const QString& text);
+
+    QString fileName_;
+    QString title_;
+    TextTable current_;
+    TextTable original_;
+    bool hasOriginal_ = false;
+    bool modified_ = false;
+};

@@ -1,0 +1,288 @@
+#include "MainDlg.h"
+
+#include "AboutDlg.h"
+#include "DialogServices.h"
+#include "DialogUnits.h"
+#include "Editions.h"
+#include "InitDlg.h"
+#include "PackerBridge.h"
+#include "ScopedCurrentDirectory.h"
+#include "SelectTextDlg.h"
+#include "Settings.h"
+#include "TextFile.h"
+#include "ui_MainDlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kColumnWidth = 160;
+constexpr int kFirstRunDelayMs = 100;
+constexpr char kPlaceholderRow[] = ".dat files not found";
+constexpr char kNoDataFileDescription[] = "-";
+
+// The window is blocked while the packer runs; the cursor says so.
+class BusyCursor {
+  public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+QString PackFailedMessage() {
+    return QStringLiteral(
+        "cffの保存に失敗しました。\n・TARNBOXが正しく配置されていない\n・cffファイルに異常がある\n"
+        "・ディスクに書き込める状態ではない\nなどの原因が考えられます。");
+}
+
+}  // namespace
+
+CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::CMainDlg>()),
+      services_(this, reporter, chooser),
+      reporter_(services_.TheReporter()),
+      chooser_(services_.TheChooser()) {
+    ui_->setupUi(this);
+    ApplyDialogUnits(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(ApplicationIcon());
+    CheckPacker();
+    SetUpFileList();
+    for (const QString& edition : EditionNames()) {
+        ui_->tabEditions->addTab(new QWidget(ui_->tabEditions), edition);
+    }
+    ui_->tabEditions->setCurrentIndex(0);
+    RefreshDataFileList(SelectedEdition());
+
+    connect(ui_->tabEditions, &QTabWidget::currentChanged, this, &CMainDlg::OnTabChanged);
+    connect(ui_->buttonLoad, &QPushButton::clicked, this, &CMainDlg::OnLoad);
+    connect(ui_->buttonSave, &QPushButton::clicked, this, &CMainDlg::OnSave);
+    connect(ui_->buttonImport, &QPushButton::clicked, this, &CMainDlg::OnImport);
+    connect(ui_->buttonExport, &QPushButton::clicked, this, &CMainDlg::OnExport);
+    connect(ui_->buttonAbout, &QPushButton::clicked, this, &CMainDlg::OnAbout);
+    connect(ui_->buttonSetup, &QPushButton::clicked, this, &CMainDlg::OnSetup);
+    connect(ui_->listFiles, &QTreeWidget::itemDoubleClicked, this, &CMainDlg::OnOpenTextSelection);
+    firstRunTimer_.setSingleShot(true);
+    connect(&firstRunTimer_, &QTimer::timeout, this, &CMainDlg::OnFirstRunOffer);
+    firstRunTimer_.start(kFirstRunDelayMs);
+}
+
+CMainDlg::~CMainDlg() = default;
+
+void CMainDlg::CheckPacker() {
+    ui_->labelNoPacker->hide();
+    packerPresent_ = IsPackerPresent();
+    if (packerPresent_) {
+        return;
+    }
+    reporter_->Notice(QStringLiteral("TARNBOXが見つからないのでcffの読み書きは行えません。"));
+    ui_->buttonLoad->setEnabled(false);
+    ui_->buttonSetup->setEnabled(false);
+    ui_->labelNoPacker->show();
+}
+
+void CMainDlg::SetUpFileList() {
+    QTreeWidget* list = ui_->listFiles;
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionsClickable(false);
+    header->setSectionsMovable(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    list->setColumnWidth(0, kColumnWidth);
+    list->setColumnWidth(1, kColumnWidth);
+    // Over the tab control's page area, as in the template.
+    list->raise();
+}
+
+QTreeWidget* CMainDlg::FileList() const {
+    return ui_->listFiles;
+}
+
+QString CMainDlg::SelectedEdition() const {
+    return ui_->tabEditions->tabText(ui_->tabEditions->currentIndex());
+}
+
+QStringList CMainDlg::ListedDataFiles() const {
+    QStringList names;
+    if (!ui_->listFiles->isEnabled()) {
+        return names;
+    }
+    for (int i = 0; i < ui_->listFiles->topLevelItemCount(); ++i) {
+        names.append(ui_->listFiles->topLevelItem(i)->text(0));
+    }
+    return names;
+}
+
+void CMainDlg::RefreshDataFileList(const QString& edition) {
+    QStringList names;
+    {
+        // A folder that cannot be entered holds no data files; listing the
+        // program folder instead would be wrong.
+        ScopedCurrentDirectory inWorkFolder(edition);
+        if (inWorkFolder.Switched()) {
+            const QStringList all =
+                QDir(QStringLiteral("."))
+                    .entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
+            for (const QString& name : all) {
+                if (IsDataFileName(name)) {
+                    names.append(name);
+                }
+            }
+        }
+    }
+    QTreeWidget* list = ui_->listFiles;
+    list->clear();
+    for (const QString& name : names) {
+        list->addTopLevelItem(
+            new QTreeWidgetItem(QStringList{name, QLatin1String(kNoDataFileDescription)}));
+    }
+    if (names.isEmpty()) {
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{QLatin1String(kPlaceholderRow)}));
+    }
+    SetListState(!names.isEmpty());
+}
+
+void CMainDlg::SetListState(bool hasDataFiles) {
+    ui_->listFiles->setEnabled(hasDataFiles);
+    ui_->buttonSave->setEnabled(hasDataFiles);
+    ui_->buttonImport->setEnabled(hasDataFiles);
+    ui_->buttonExport->setEnabled(hasDataFiles);
+}
+
+QString CMainDlg::AbsoluteWorkFolder() const {
+    QString folder = StartDirectory();
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    return folder + SelectedEdition();
+}
+
+void CMainDlg::OnTabChanged(int) {
+    RefreshDataFileList(SelectedEdition());
+}
+
+void CMainDlg::OnLoad() {
+    if (ui_->listFiles->isEnabled() && ui_->listFiles->topLevelItemCount() > 0 &&
+        !reporter_->Confirm(QStringLiteral(
+            "ロードすると保存していないデータは消えます。\n続行してもよろしいですか？"))) {
+        return;
+    }
+    const QString path = chooser_->ChooseOpenFile(CffFileFilters(), QLatin1String(kCffSuffix));
+    if (path.isEmpty()) {
+        return;
+    }
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = UnpackCff(path, AbsoluteWorkFolder());
+    }
+    if (ok) {
+        RefreshDataFileList(SelectedEdition());
+    } else {
+        reporter_->Error(UnpackFailedMessage());
+    }
+}
+
+void CMainDlg::OnSave() {
+    const QString path = chooser_->ChooseSaveFile(CffFileFilters(), QLatin1String(kCffSuffix));
+    if (path.isEmpty()) {
+        return;
+    }
+    bool ok = false;
+    {
+        BusyCursor busy;
+        // A packer that ran but wrote no archive (it deletes a failed one) has
+        // not saved anything, so the archive itself is checked as well.
+        ok = PackCff(path, AbsoluteWorkFolder()) && IsCffFile(path);
+    }
+    if (ok) {
+        RefreshDataFileList(SelectedEdition());
+    } else {
+        reporter_->Error(PackFailedMessage());
+    }
+}
+
+void CMainDlg::OnImport() {
+    ImportAllTexts(reporter_, SelectedEdition(), ListedDataFiles());
+}
+
+void CMainDlg::OnExport() {
+    ExportAllTexts(reporter_, SelectedEdition(), ListedDataFiles());
+}
+
+void CMainDlg::OnAbout() {
+    CAboutDlg about(QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
+    about.exec();
+}
+
+void CMainDlg::OnSetup() {
+    CInitDlg setup(services_.InjectedReporter(), services_.InjectedChooser(),
+                   QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
+    setup.exec();
+}
+
+void CMainDlg::OnFirstRunOffer() {
+    firstRunTimer_.stop();
+    if (IsPackerPresent() && !QFile::exists(QLatin1String(kSettingsFileName))) {
+        OnSetup();
+    }
+}
+
+void CMainDlg::OnOpenTextSelection(QTreeWidgetItem* item) {
+    // Only a listed data file opens; the placeholder row leaves the list disabled.
+    if (item == nullptr || !ui_->listFiles->isEnabled()) {
+        return;
+    }
+    const QString name = item->text(0);
+    ScopedCurrentDirectory inWorkFolder(SelectedEdition());
+    // Outside the work folder the name would reach a file of the same name in
+    // the program folder, or make one there on Save.
+    if (!inWorkFolder.Switched()) {
+        return;
+    }
+    CSelectTextDlg selection(
+        name, services_.InjectedReporter(),
+        QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
+    selection.exec();
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* event) {
+    // A push button with the focus takes Enter itself; anywhere else Enter is OK.
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Close(1);
+            return;
+        case Qt::Key_Escape:
+            Close(2);
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+void CMainDlg::closeEvent(QCloseEvent* event) {
+    if (exitCode_ == 0) {
+        Close(2);
+    }
+    event->accept();
+}
+
+void CMainDlg::Close(int exitCode) {
+    if (exitCode_ != 0) {
+        return;
+    }
+    exitCode_ = exitCode;
+    firstRunTimer_.stop();
+    hide();
+    emit Closed(exitCode);
+}

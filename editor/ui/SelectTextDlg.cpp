@@ -1,0 +1,358 @@
+#include "SelectTextDlg.h"
+
+#include "DialogPlacement.h"
+#include "DialogUnits.h"
+#include "EditTextDlg.h"
+#include "EditorState.h"
+#include "SelectTextMenu.h"
+#include "SelectionTableModel.h"
+#include "ui_SelectTextDlg.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+const QString kCountMismatchText = QStringLiteral(
+    "原文データと編集データの個数が一致しません\nデータが壊れていないか確認してください");
+const QString kNoClipboardTextFormat = QStringLiteral("Unable to get Clipboard data, error: %1");
+// Qt does not hand out the platform's error code of a failed clipboard read.
+constexpr int kClipboardErrorCode = 0;
+
+// Layout rules, in pixels of the client area.
+constexpr int kMargin = 4;
+constexpr int kListBottomGap = 30;
+constexpr int kMinimumExtra = 16;
+
+constexpr int kNumberWidth = 40;
+constexpr int kTextWidth = 160;
+constexpr int kRowPadding = 4;
+
+}  // namespace
+
+CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWidget* parent)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::SelectTextDlg>()),
+      services_(this, reporter, nullptr),
+      reporter_(services_.TheReporter()) {
+    ui_->setupUi(this);
+    ApplyDialogUnits(this);
+    // The template's size is the first size; from here on the window is resizable.
+    setMinimumSize(ui_->statusLabel->width() + 2 * ui_->saveButton->width() + kMinimumExtra,
+                   2 * ui_->saveButton->height() + kMinimumExtra);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setSizeGripEnabled(false);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+    SetUpList();
+    setWindowTitle(TextSelection::TitleFor(fileName));
+
+    const OpenResult opened = selection_.OpenSelection(fileName, reporter_);
+    if (opened == OpenResult::CountMismatch) {
+        reporter_->Information(kCountMismatchText);
+    }
+    if (opened != OpenResult::Opened) {
+        return;
+    }
+    open_ = true;
+    ShowRows(QString());
+    SetUpKeywords();
+    DialogPlacement::Apply(TheEditorState().SelectDialogPlacement, *this);
+    RestoreColumnWidths();
+
+    connect(ui_->searchButton, &QPushButton::clicked, this, &CSelectTextDlg::Search);
+    connect(ui_->saveButton, &QPushButton::clicked, this, &CSelectTextDlg::Save);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &CSelectTextDlg::reject);
+    connect(ui_->textList, &QAbstractItemView::doubleClicked, this, &CSelectTextDlg::Edit);
+    connect(ui_->textList, &QWidget::customContextMenuRequested, this,
+            &CSelectTextDlg::ShowContextMenu);
+    connect(ui_->textList->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &CSelectTextDlg::UpdateStatus);
+}
+
+CSelectTextDlg::~CSelectTextDlg() = default;
+
+void CSelectTextDlg::SetUpList() {
+    QTableView* list = ui_->textList;
+    model_ = new SelectionTableModel(this);
+    list->setModel(model_);
+    list->verticalHeader()->hide();
+    // Uniform rows let a list of 100,000 entries lay itself out at once.
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + kRowPadding);
+    QHeaderView* header = list->horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setSortIndicatorShown(false);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setMinimumSectionSize(0);
+    header->resizeSection(SelectionTableModel::NumberColumn, kNumberWidth);
+    header->resizeSection(SelectionTableModel::OriginalColumn, kTextWidth);
+    header->resizeSection(SelectionTableModel::CurrentColumn, kTextWidth);
+    // Column 0 only holds the empty item text; it stays 0 wide.
+    list->setColumnHidden(SelectionTableModel::BlankColumn, true);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    list->viewport()->installEventFilter(this);
+}
+
+void CSelectTextDlg::SetUpKeywords() {
+    QComboBox* combo = ui_->keywordCombo;
+    // No completion: the box searches for exactly what was typed.
+    combo->setCompleter(nullptr);
+    keywords_ = TextSelection::KeywordListFromHistory(TheEditorState().SearchHistory);
+    combo->addItems(keywords_);
+    combo->setEditText(QString());
+    // A pick from the dropped-down list searches at once; stepping through the
+    // closed box with the arrow keys does not.
+    combo->view()->window()->installEventFilter(this);
+    connect(combo, &QComboBox::activated, this, [this] {
+        if (popupShown_) {
+            popupShown_ = false;
+            QMetaObject::invokeMethod(ui_->searchButton, &QPushButton::click, Qt::QueuedConnection);
+        }
+    });
+}
+
+void CSelectTextDlg::RestoreColumnWidths() {
+    const auto& widths = TheEditorState().SelectColumnWidths;
+    if (std::all_of(widths.cbegin(), widths.cend(), [](int32_t w) { return w == 0; })) {
+        return;
+    }
+    QHeaderView* header = ui_->textList->horizontalHeader();
+    for (int column = SelectionTableModel::NumberColumn; column < SelectionTableModel::ColumnCount;
+         ++column) {
+        // A negative width is no width a column can have; keep the default then.
+        if (widths[column] >= 0) {
+            header->resizeSection(column, widths[column]);
+        }
+    }
+}
+
+int CSelectTextDlg::exec() {
+    if (!open_) {
+        return 0;
+    }
+    QDialog::exec();
+    return 0;
+}
+
+void CSelectTextDlg::accept() {
+    QMetaObject::invokeMethod(ui_->searchButton, &QPushButton::click, Qt::QueuedConnection);
+}
+
+void CSelectTextDlg::reject() {
+    if (!open_) {
+        QDialog::done(0);
+        return;
+    }
+    if (selection_.DumpCanceled() == DumpResult::WriteFailed) {
+        reporter_->Information(selection_.DumpFailedText());
+    }
+    EndWithZero();
+}
+
+void CSelectTextDlg::Save() {
+    const SaveOutcome outcome = selection_.SaveSelection();
+    if (outcome.result == SaveResult::CreateFailed) {
+        reporter_->Information(selection_.SaveFailedText(outcome));
+    }
+    EndWithZero();
+}
+
+void CSelectTextDlg::EndWithZero() {
+    StoreState();
+    open_ = false;
+    QDialog::done(0);
+}
+
+void CSelectTextDlg::StoreState() {
+    EditorState& state = TheEditorState();
+    state.SelectDialogPlacement = DialogPlacement::Capture(*this);
+    const QHeaderView* header = ui_->textList->horizontalHeader();
+    for (int column = 0; column < EditorState::kColumnCount; ++column) {
+        state.SelectColumnWidths[column] = header->sectionSize(column);
+    }
+    state.SearchHistory = TextSelection::HistoryFromKeywordList(keywords_);
+}
+
+void CSelectTextDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    LayOut();
+}
+
+void CSelectTextDlg::LayOut() {
+    const int w = width();
+    const int h = height();
+    QPushButton* search = ui_->searchButton;
+    search->move(w - kMargin - search->width(), kMargin);
+    QComboBox* combo = ui_->keywordCombo;
+    combo->setGeometry(kMargin, kMargin, qMax(0, search->x() - kMargin - kMargin), combo->height());
+    const int listTop = search->y() + search->height() + kMargin;
+    ui_->textList->setGeometry(kMargin, listTop, qMax(0, w - 2 * kMargin),
+                               qMax(0, h - kListBottomGap - listTop));
+    QPushButton* cancel = ui_->cancelButton;
+    cancel->move(w - kMargin - cancel->width(), h - kMargin - cancel->height());
+    QPushButton* save = ui_->saveButton;
+    save->setGeometry(cancel->x() - kMargin - cancel->width(), cancel->y(), cancel->width(),
+                      cancel->height());
+    QLabel* status = ui_->statusLabel;
+    status->setGeometry(kMargin, cancel->y(), status->width(), cancel->height());
+}
+
+bool CSelectTextDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->textList->viewport()) {
+        // Every repaint and size change of the list keeps the status line current.
+        if (event->type() == QEvent::Paint || event->type() == QEvent::Resize) {
+            UpdateStatus();
+        }
+    } else if (watched == ui_->keywordCombo->view()->window()) {
+        if (event->type() == QEvent::Show) {
+            popupShown_ = true;
+        } else if (event->type() == QEvent::Hide) {
+            // The pick arrives just after the list has closed.
+            QTimer::singleShot(0, this, [this] { popupShown_ = false; });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CSelectTextDlg::UpdateStatus() {
+    const QTableView* list = ui_->textList;
+    const int rowHeight = list->verticalHeader()->defaultSectionSize();
+    const int perPage = rowHeight > 0 ? list->viewport()->height() / rowHeight : 0;
+    const int top = qMax(0, list->rowAt(0));
+    ui_->statusLabel->setText(
+        TextSelection::StatusText(model_->rowCount(), selection_.Count(), top, perPage));
+}
+
+void CSelectTextDlg::ShowRows(const QString& keyword) {
+    model_->SetRows(selection_.BuildRows(keyword));
+    ui_->textList->clearSelection();
+    ui_->textList->scrollToTop();
+    UpdateStatus();
+}
+
+void CSelectTextDlg::Search() {
+    const QString keyword = ui_->keywordCombo->currentText().left(TextSelection::kMaxKeywordLength);
+    if (!keyword.isEmpty()) {
+        const bool removed = TextSelection::PushKeyword(keywords_, keyword);
+        QComboBox* combo = ui_->keywordCombo;
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        combo->addItems(keywords_);
+        combo->setEditText(keyword);
+        if (removed) {
+            combo->setFocus();
+        }
+    }
+    ShowRows(keyword);
+}
+
+void CSelectTextDlg::Edit(const QModelIndex& index) {
+    if (!index.isValid()) {
+        return;
+    }
+    const SelectionRow row = model_->Row(index.row());
+    EditTextRequest request{QString::number(row.Number), row.OriginalText, row.CurrentText};
+    CEditTextDlg editor(request, this);
+    if (editor.exec() != 1) {
+        return;
+    }
+    ShowOutcome(selection_.ApplyEdit(row.Number, row.OriginalText, request.CurrentText,
+                                     TheEditorState().ReplaceAllSameOriginal));
+}
+
+void CSelectTextDlg::ShowOutcome(const EditOutcome& outcome) {
+    for (const int position : outcome.positions) {
+        model_->SetCurrentText(position, selection_.CurrentText(position));
+    }
+    if (outcome.newTitle) {
+        setWindowTitle(*outcome.newTitle);
+    }
+}
+
+int CSelectTextDlg::SelectedRow() const {
+    const QModelIndexList rows = ui_->textList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void CSelectTextDlg::ShowContextMenu() {
+    QMenu menu(this);
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    const bool canPaste = clipboard != nullptr && clipboard->hasText();
+    for (const MenuItemResource& item : kSelectTextMenu) {
+        if (item.command == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromUtf8(item.text));
+        action->setData(item.command);
+        action->setEnabled(item.command != kPasteCommand || canPaste);
+        connect(action, &QAction::triggered, this,
+                [this, command = item.command] { RunCommand(command); });
+    }
+    menu.exec(QCursor::pos());
+}
+
+void CSelectTextDlg::RunCommand(int command) {
+    switch (command) {
+        case kCopyCommand:
+            Copy();
+            break;
+        case kPasteCommand:
+            Paste();
+            break;
+        case kRevertCommand:
+            Revert();
+            break;
+        default:
+            break;
+    }
+}
+
+void CSelectTextDlg::Copy() {
+    const int row = SelectedRow();
+    if (row < 0) {
+        return;
+    }
+    // One text, unchanged, as plain Unicode text.
+    QGuiApplication::clipboard()->setText(model_->Row(row).CurrentText);
+}
+
+void CSelectTextDlg::Paste() {
+    const int row = SelectedRow();
+    if (row < 0) {
+        return;
+    }
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText()) {
+        reporter_->Information(kNoClipboardTextFormat.arg(kClipboardErrorCode));
+        return;
+    }
+    QString text = data->text();
+    const qsizetype zero = text.indexOf(QChar(0));
+    if (zero >= 0) {
+        text.truncate(zero);
+    }
+    // Held to the edit box's limit: a longer text would be written whole but
+    // could not be read back from the data file.
+    ShowOutcome(selection_.PasteEntry(model_->Row(row).Number, CEditTextDlg::LimitText(text)));
+}
+
+void CSelectTextDlg::Revert() {
+    const int row = SelectedRow();
+    if (row < 0) {
+        return;
+    }
+    const SelectionRow& shown = model_->Row(row);
+    ShowOutcome(selection_.RevertEntry(shown.Number, shown.OriginalText));
+}

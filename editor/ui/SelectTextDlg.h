@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DialogServices.h"
+#include "TextSelection.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QModelIndex;
+class Reporter;
+class SelectionTableModel;
+
+namespace Ui {
+class SelectTextDlg;
+}
+
+// The modal, resizable window in which the texts of one data file are
+// searched, edited, copied, pasted, reverted and saved. A thin view over a
+// TextSelection: every rule about files, rows and keywords lives there.
+// The file name is relative to the current directory, which the caller keeps
+// at the edition's work folder while the dialog runs.
+class CSelectTextDlg : public QDialog {
+    Q_OBJECT
+
+  public:
+    // Runs the opening sequence. When the files cannot be opened together the
+    // dialog has ended already: IsOpen() is false and exec() returns 0 at once
+    // without showing anything. Messages go to `reporter`, or to message boxes
+    // owned by this dialog when it is null.
+    explicit CSelectTextDlg(const QString& fileName, Reporter* reporter = nullptr,
+                            QWidget* parent = nullptr);
+    ~CSelectTextDlg() override;
+
+    bool IsOpen() const { return open_; }
+
+    // The dialog always ends with 0.
+    int exec() override;
+    // Enter: a click on "検索".
+    void accept() override;
+    // "キャンセル", Esc and the close box: the Cancel sequence.
+    void reject() override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void SetUpList();
+    void SetUpKeywords();
+    void RestoreColumnWidths();
+    void LayOut();
+    void UpdateStatus();
+    void ShowRows(const QString& keyword);
+    void Search();
+    void Save();
+    void Edit(const QModelIndex& index);
+    void ShowContextMenu();
+    void RunCommand(int command);
+    void Copy();
+    void Paste();
+    void Revert();
+    int SelectedRow() const;
+    void ShowOutcome(const EditOutcome& outcome);
+    void StoreState();
+    void EndWithZero();
+
+    std::unique_ptr<Ui::SelectTextDlg> ui_;
+    DialogServices services_;
+    Reporter* const reporter_;
+    SelectionTableModel* model_ = nullptr;
+    TextSelection selection_;
+    QStringList keywords_;     // the keyword list behind the combo box; [0] is ""
+    bool popupShown_ = false;  // the keyword list is (or was just) dropped down
+    bool open_ = false;
+};
