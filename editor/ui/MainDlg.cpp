@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -156,6 +157,26 @@ void CMainDlg::SetListState(bool hasDataFiles) {
     ui_->buttonSave->setEnabled(hasDataFiles);
     ui_->buttonImport->setEnabled(hasDataFiles);
     ui_->buttonExport->setEnabled(hasDataFiles);
+}
+
+void CMainDlg::SetProgressText(const QString& text) {
+    progressText_ = text;
+    ShowStatus();
+}
+
+void CMainDlg::SetActionText(const QString& text) {
+    actionText_ = text;
+    ShowStatus();
+}
+
+QString CMainDlg::StatusText() const {
+    return ui_->labelStatus->text();
+}
+
+void CMainDlg::ShowStatus() {
+    const QString separator =
+        progressText_.isEmpty() || actionText_.isEmpty() ? QString() : QStringLiteral("　｜　");
+    ui_->labelStatus->setText(progressText_ + separator + actionText_);
 }
 
 QString CMainDlg::AbsoluteWorkFolder() const {

@@ -49,6 +49,13 @@ class CMainDlg : public QDialog {
 
     void RefreshDataFileList(const QString& edition);
 
+    // The status line below the list: the edition's progress, then what the
+    // last action did (or what the user should know about the edition).
+    // Either part may be empty.
+    void SetProgressText(const QString& text);
+    void SetActionText(const QString& text);
+    QString StatusText() const;
+
     void accept() override { Close(1); }
     void reject() override { Close(2); }
 
@@ -77,11 +84,14 @@ class CMainDlg : public QDialog {
     void Close(int exitCode);
     QString AbsoluteWorkFolder() const;
     void SetListState(bool hasDataFiles);
+    void ShowStatus();
 
     std::unique_ptr<Ui::CMainDlg> ui_;
     DialogServices services_;
     Reporter* const reporter_;
     FileChooser* const chooser_;
+    QString progressText_;
+    QString actionText_;
     bool packerPresent_ = false;
     int exitCode_ = 0;
     QTimer firstRunTimer_;

@@ -508,10 +508,22 @@ TEST_F(MainDlgTest, CloseBoxIsCancel) {
     EXPECT_EQ(closed[0][0].toInt(), 2);
 }
 
+TEST_F(MainDlgTest, StatusLineShowsProgressThenTheLastAction) {
+    Open();
+    EXPECT_EQ(dialog_->StatusText(), QString());
+    dialog_->SetActionText(QStringLiteral("a"));
+    EXPECT_EQ(dialog_->StatusText(), QStringLiteral("a"));
+    dialog_->SetProgressText(QStringLiteral("p"));
+    EXPECT_EQ(dialog_->StatusText(), QStringLiteral("p　｜　a"));
+    dialog_->SetActionText(QString());
+    EXPECT_EQ(dialog_->StatusText(), QStringLiteral("p"));
+}
+
 TEST_F(MainDlgTest, SizesComeFromDialogUnits) {
     Open();
     const QSize base = DialogBaseUnits(dialog_->font());
-    EXPECT_EQ(dialog_->size(), DialogUnitsToPixels(QRect(0, 0, 299, 283), base).size());
+    // The template's 299 x 283, and 12 units below it for the status line.
+    EXPECT_EQ(dialog_->size(), DialogUnitsToPixels(QRect(0, 0, 299, 295), base).size());
     EXPECT_EQ(Button("buttonAbout")->geometry(),
               DialogUnitsToPixels(QRect(234, 258, 50, 14), base));
     EXPECT_EQ(List()->geometry(), DialogUnitsToPixels(QRect(12, 24, 205, 243), base));
