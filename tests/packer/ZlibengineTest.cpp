@@ -33,6 +33,21 @@ class RecordingEngine : public TZLibEngine {
     void OnMessage(std::string text) override { messages.push_back(std::move(text)); }
 };
 
+// Refuses the first state block zlib asks for, as a heap that is full would.
+class StarvedEngine : public RecordingEngine {
+  public:
+    int refusedBlocks = 0;
+
+  protected:
+    void* AllocateBlock(std::size_t bytes) override {
+        if (refusedBlocks == 0) {
+            ++refusedBlocks;
+            return nullptr;
+        }
+        return RecordingEngine::AllocateBlock(bytes);
+    }
+};
+
 class EngineTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -163,6 +178,41 @@ TEST_F(EngineTest, CutStreamKeepsTheDataInflatedBeforeTheCut) {
     RecordingEngine engine;
     EXPECT_EQ(engine.DecompressFile(Path("packed").c_str(), Path("back").c_str()), Z_BUF_ERROR);
     EXPECT_GT(Read("back").size(), 4096u);
+}
+
+// zlib cannot set up its stream: decompression says so first; both then end in
+// zlib's stream error with an empty destination, and the same engine works
+// at the next operation.
+TEST_F(EngineTest, FailedSetUpEndsInTheStreamError) {
+    const Bytes data = Sample(5000, true);
+    Write("plain", data);
+    Write("packed", Level6(data));
+    struct SetUpCase {
+        const char* label;
+        bool compress;
+        std::vector<std::string> messages;
+    };
+    const std::vector<SetUpCase> cases{
+        {"compress", true, {"ZLib error."}},
+        {"decompress", false, {"ZLib initialization error.", "ZLib error."}},
+    };
+    for (const SetUpCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        StarvedEngine engine;
+        const auto run = [&] {
+            return c.compress ? engine.CompressFile(Path("plain").c_str(), Path("out").c_str(), 6)
+                              : engine.DecompressFile(Path("packed").c_str(), Path("out").c_str());
+        };
+        EXPECT_EQ(run(), Z_STREAM_ERROR);
+        EXPECT_EQ(engine.refusedBlocks, 1);
+        EXPECT_EQ(engine.messages, c.messages);
+        EXPECT_TRUE(fs::exists(dir_ / "out"));
+        EXPECT_EQ(Read("out"), Bytes{});
+        engine.messages.clear();
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(engine.messages, std::vector<std::string>{"Success."});
+        EXPECT_EQ(Read("out"), c.compress ? Level6(data) : data);
+    }
 }
 
 TEST_F(EngineTest, AbortStopsBeforeTheNextBlock) {
