@@ -79,6 +79,24 @@ Bytes Level6(const Bytes& data) {
     return out;
 }
 
+// zlib's deflate with every setting spelled out: level 6, window bits 15, the
+// given memory level and the default strategy.
+Bytes Deflate6(const Bytes& data, int memoryLevel) {
+    z_stream stream{};
+    if (deflateInit2(&stream, 6, Z_DEFLATED, 15, memoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+        return {};
+    }
+    Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())));
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return result == Z_STREAM_END ? out : Bytes{};
+}
+
 Bytes Sample(std::size_t size, bool compressible) {
     Bytes out(size);
     std::uint32_t state = 12345;
@@ -120,6 +138,21 @@ TEST_F(EngineTest, CompressesExactlyLikeLevel6AndRoundTrips) {
     }
 }
 
+// 30000 bytes of noise fill the symbol buffer of memory level 7 three times,
+// that of level 8 once and that of level 9 never, so each level ends its
+// blocks elsewhere: the stream pins the memory level with a small input.
+TEST_F(EngineTest, CompressesWithMemoryLevelEight) {
+    const Bytes data = Sample(30000, false);
+    const Bytes expected = Deflate6(data, 8);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_NE(Deflate6(data, 7), expected);
+    ASSERT_NE(Deflate6(data, 9), expected);
+    Write("in", data);
+    RecordingEngine engine;
+    ASSERT_EQ(engine.CompressFile(Path("in").c_str(), Path("packed").c_str(), 6), 0);
+    EXPECT_EQ(Read("packed"), expected);
+}
+
 TEST_F(EngineTest, ProgressIsTruncatedTowardZero) {
     Write("in", Sample(10000, true));
     RecordingEngine engine;
@@ -141,6 +174,7 @@ struct DamageCase {
     const char* label;
     Bytes source;
     int result;
+    std::size_t inflatedAtLeast;  // bytes of the data that must come out first
 };
 
 TEST_F(EngineTest, DamagedStreamsReturnTheZlibCode) {
@@ -151,12 +185,14 @@ TEST_F(EngineTest, DamagedStreamsReturnTheZlibCode) {
     Bytes badChecksum = good;
     badChecksum.back() ^= 0xFF;
     const std::vector<DamageCase> cases{
-        {"no zlib header", {'h', 'e', 'l', 'l', 'o'}, Z_DATA_ERROR},
-        {"wrong method byte", badHeader, Z_DATA_ERROR},
-        {"wrong checksum", badChecksum, Z_DATA_ERROR},
-        {"cut in half", Bytes(good.begin(), good.begin() + good.size() / 2), Z_BUF_ERROR},
-        {"trailer missing", Bytes(good.begin(), good.end() - 4), Z_BUF_ERROR},
-        {"empty file", {}, Z_BUF_ERROR},
+        {"no zlib header", {'h', 'e', 'l', 'l', 'o'}, Z_DATA_ERROR, 0},
+        {"wrong method byte", badHeader, Z_DATA_ERROR, 0},
+        {"wrong checksum", badChecksum, Z_DATA_ERROR, 0},
+        // More than one output block of the data inflated before the cut stays.
+        {"cut in half", Bytes(good.begin(), good.begin() + good.size() / 2), Z_BUF_ERROR,
+         TZLibEngine::kBufferSize + 1},
+        {"trailer missing", Bytes(good.begin(), good.end() - 4), Z_BUF_ERROR, data.size()},
+        {"empty file", {}, Z_BUF_ERROR, 0},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -167,17 +203,9 @@ TEST_F(EngineTest, DamagedStreamsReturnTheZlibCode) {
         // Whatever came out before the damage is a prefix of the data.
         const Bytes back = Read("back");
         ASSERT_LE(back.size(), data.size());
+        EXPECT_GE(back.size(), c.inflatedAtLeast);
         EXPECT_TRUE(std::equal(back.begin(), back.end(), data.begin()));
     }
-}
-
-TEST_F(EngineTest, CutStreamKeepsTheDataInflatedBeforeTheCut) {
-    const Bytes data = Sample(300000, true);
-    const Bytes good = Level6(data);
-    Write("packed", Bytes(good.begin(), good.begin() + good.size() / 2));
-    RecordingEngine engine;
-    EXPECT_EQ(engine.DecompressFile(Path("packed").c_str(), Path("back").c_str()), Z_BUF_ERROR);
-    EXPECT_GT(Read("back").size(), 4096u);
 }
 
 // zlib cannot set up its stream: decompression says so first; both then end in
