@@ -82,24 +82,14 @@ void RemoveBrokenArchive(const std::string& path) {
     }
 }
 
-void PrintOpenFailure(const Options& options) {
-    if (options.mode == Mode::kPack) {
+void PrintOpenFailure(Mode mode, const std::string& archivePath) {
+    if (mode == Mode::kPack) {
         std::printf("The file '%s' cannot be created or opened for writing.\n",
-                    options.archivePath.c_str());
+                    archivePath.c_str());
     } else {
         std::printf("The file '%s' does not exist, or cannot be opened for reading.\n",
-                    options.archivePath.c_str());
+                    archivePath.c_str());
     }
-}
-
-int RunPack(std::FILE* archive, const Options& options) {
-    std::uint8_t header[kArchiveHeaderSize];
-    EncodeArchiveHeader(header);
-    if (std::fwrite(header, sizeof(header), 1, archive) != 1) {
-        PrintOpenFailure(options);
-        return -1;
-    }
-    return PackArchive(archive);
 }
 
 // Steps from opening the archive to the result line.
@@ -107,7 +97,7 @@ void RunJob(const Options& options) {
     std::FILE* archive =
         std::fopen(options.archivePath.c_str(), options.mode == Mode::kPack ? "wb" : "rb");
     if (archive == nullptr) {
-        PrintOpenFailure(options);
+        PrintOpenFailure(options.mode, options.archivePath);
         std::printf("Failure.\n");
         return;
     }
@@ -117,7 +107,8 @@ void RunJob(const Options& options) {
         std::fclose(archive);
         return;
     }
-    int result = options.mode == Mode::kPack ? RunPack(archive, options) : UnpackArchive(archive);
+    int result = options.mode == Mode::kPack ? PackOpenArchive(archive, options.archivePath)
+                                             : UnpackArchive(archive);
     // A pack whose buffered bytes cannot be written out on close is incomplete.
     if (std::fclose(archive) != 0 && options.mode == Mode::kPack) {
         result = -1;
@@ -135,6 +126,16 @@ void RunJob(const Options& options) {
 }
 
 }  // namespace
+
+int PackOpenArchive(std::FILE* archive, const std::string& archivePath) {
+    std::uint8_t header[kArchiveHeaderSize];
+    EncodeArchiveHeader(header);
+    if (std::fwrite(header, sizeof(header), 1, archive) != 1) {
+        PrintOpenFailure(Mode::kPack, archivePath);
+        return -1;
+    }
+    return PackArchive(archive);
+}
 
 int RunTarnbox(int argc, char** argv) {
     const std::string programName = ProgramName(argc > 0 ? argv[0] : nullptr);

@@ -83,7 +83,7 @@ voidpf TZLibEngine::PoolAlloc(voidpf opaque, uInt items, uInt size) {
             return block.memory;
         }
     }
-    void* memory = std::malloc(bytes);
+    void* memory = engine->AllocateBlock(bytes);
     if (memory == nullptr) {
         return Z_NULL;
     }
@@ -94,6 +94,10 @@ voidpf TZLibEngine::PoolAlloc(voidpf opaque, uInt items, uInt size) {
         return Z_NULL;
     }
     return memory;
+}
+
+void* TZLibEngine::AllocateBlock(std::size_t bytes) {
+    return std::malloc(bytes);
 }
 
 void TZLibEngine::PoolFree(voidpf opaque, voidpf address) {

@@ -30,6 +30,9 @@ class TZLibEngine {
   protected:
     virtual void OnProgress(int /*percent*/) {}
     virtual void OnMessage(std::string /*text*/) {}
+    // Memory for a zlib state block that the engine's pool does not hold yet,
+    // released with std::free; null fails the zlib call that asked for it.
+    virtual void* AllocateBlock(std::size_t bytes);
 
     z_stream Stream;
     std::uint8_t Aborted = 0;

@@ -76,45 +76,82 @@ INSTANTIATE_TEST_SUITE_P(Driver, CommandWord,
                                          std::pair<std::string, bool>{"u2", false},
                                          std::pair<std::string, bool>{"Unpack", false}));
 
-TEST(Driver, PackIntoAMissingFolderFailsWithTheOpenMessage) {
+// The archive path cannot be opened: the mode's open message with the path as
+// given, then the failure line; no file is made or removed.
+struct OpenFailure {
+    const char* label;
+    const char* command;
+    const char* archivePath;
+    const char* message;
+    std::vector<std::string> files;  // in the work folder before and after
+};
+
+class ArchiveThatCannotBeOpened : public testing::TestWithParam<OpenFailure> {};
+
+TEST_P(ArchiveThatCannotBeOpened, FailsWithTheOpenMessage) {
+    const OpenFailure& c = GetParam();
     ScratchFolder scratch;
-    WriteBytes(scratch.work() / "0000-1_2_3.dat", TextBytes("x"));
-    const RunResult run = RunPacker(scratch, scratch.work(), {"p", "no/such/dir/a.cff"});
-    EXPECT_EQ(run.out, Banner() +
-                           "The file 'no/such/dir/a.cff' cannot be created or opened for writing.\n"
-                           "Failure.\n");
+    for (const std::string& name : c.files) {
+        WriteBytes(scratch.work() / name, TextBytes("x"));
+    }
+    const RunResult run = RunPacker(scratch, scratch.work(), {c.command, c.archivePath});
+    EXPECT_EQ(run.out, Banner() + c.message + "Failure.\n");
     ExpectQuietExit(run);
-    EXPECT_EQ(ListNames(scratch.work()), std::vector<std::string>{"0000-1_2_3.dat"});
+    EXPECT_EQ(ListNames(scratch.work()), c.files);
 }
 
-TEST(Driver, UnpackOfAMissingFileFailsWithTheOpenMessage) {
-    ScratchFolder scratch;
-    const RunResult run = RunPacker(scratch, scratch.work(), {"u", "missing.cff"});
-    EXPECT_EQ(run.out, Banner() +
-                           "The file 'missing.cff' does not exist, or cannot be opened for "
-                           "reading.\nFailure.\n");
-    ExpectQuietExit(run);
-    EXPECT_TRUE(ListNames(scratch.work()).empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Driver, ArchiveThatCannotBeOpened,
+    testing::Values(
+        OpenFailure{"PackIntoAMissingFolder",
+                    "p",
+                    "no/such/dir/a.cff",
+                    "The file 'no/such/dir/a.cff' cannot be created or opened for writing.\n",
+                    {"0000-1_2_3.dat"}},
+        OpenFailure{"UnpackOfAMissingFile",
+                    "u",
+                    "missing.cff",
+                    "The file 'missing.cff' does not exist, or cannot be opened for reading.\n",
+                    {}}),
+    [](const testing::TestParamInfo<OpenFailure>& info) { return std::string(info.param.label); });
 
-// A failed pack leaves no archive behind, also where an old one was.
-class PackWithoutDataFiles : public testing::TestWithParam<bool> {};
+// A pack that finds no data file fails and leaves no archive behind, also
+// where an old one was. Hidden files and folders named *.dat are no data files.
+struct NoDataFiles {
+    const char* label;
+    bool oldArchive;
+    bool hiddenAndFolder;
+    std::vector<std::string> after;
+};
+
+class PackWithoutDataFiles : public testing::TestWithParam<NoDataFiles> {};
 
 TEST_P(PackWithoutDataFiles, PrintsTheNoFilesLineAndRemovesTheArchive) {
+    const NoDataFiles& c = GetParam();
     ScratchFolder scratch;
-    const bool oldArchive = GetParam();
-    if (oldArchive) {
+    if (c.oldArchive) {
         WriteBytes(scratch.work() / "out.cff", BuildArchive({ChunkOf(TextBytes("old"), 1, 1, 1)}));
     }
-    WriteBytes(scratch.work() / "readme.txt", TextBytes("not a data file"));
+    if (c.hiddenAndFolder) {
+        WriteBytes(scratch.work() / ".0001-1_1_1.dat", TextBytes("hidden"));
+        fs::create_directory(scratch.work() / "0002-1_1_1.dat");
+    } else {
+        WriteBytes(scratch.work() / "readme.txt", TextBytes("not a data file"));
+    }
     const RunResult run = RunPacker(scratch, scratch.work(), {"p", "out.cff"});
     EXPECT_EQ(run.out,
               Banner() + "No files to pack. At least one .dat file is required.\nFailure.\n");
     ExpectQuietExit(run);
-    EXPECT_EQ(ListNames(scratch.work()), std::vector<std::string>{"readme.txt"});
+    EXPECT_EQ(ListNames(scratch.work()), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Driver, PackWithoutDataFiles, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(
+    Driver, PackWithoutDataFiles,
+    testing::Values(
+        NoDataFiles{"NoDataFile", false, false, {"readme.txt"}},
+        NoDataFiles{"OverAnOldArchive", true, false, {"readme.txt"}},
+        NoDataFiles{"OnlyHiddenAndFolders", false, true, {".0001-1_1_1.dat", "0002-1_1_1.dat"}}),
+    [](const testing::TestParamInfo<NoDataFiles>& info) { return std::string(info.param.label); });
 
 struct NotAnArchive {
     const char* label;

@@ -84,20 +84,39 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"UnpackDataFileOverTheSizeLimit", "u", {}, kLimit8KiB}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
-// The archive path /dev/full opens and takes the header; the chunks and the
-// close fail. The device stays, and the chunk files made before are complete.
+// The archive path /dev/full opens and takes the header. With the two inputs
+// the chunk writes fail; one small data file fits stdio's buffer whole, so
+// only the close of the archive reports the failure. The device stays, no
+// regular file takes its place, and the chunk files made before are complete.
 TEST(PackerFault, PackToTheFullDeviceFails) {
     if (!NativePacker()) {
         GTEST_SKIP() << "needs /dev/full and the native packer";
     }
-    ScratchFolder scratch;
-    WriteInputs(scratch);
-    const RunResult run = RunPacker(scratch, scratch.work(), {"p", kFullDevice});
-    EXPECT_TRUE(EndsWith(run.out, kFailure)) << run.out;
-    EXPECT_EQ(run.out.find("Success"), std::string::npos) << run.out;
-    EXPECT_TRUE(fs::is_character_file(kFullDevice));
-    EXPECT_EQ(ReadBytes(scratch.work() / "0000-1_0_0.zlib"),
-              ChunkOf(TextBytes("small table"), 1, 0, 0).packed);
+    const Bytes small = TextBytes("small table");
+    for (const bool smallOnly : {false, true}) {
+        SCOPED_TRACE(smallOnly ? "one small data file" : "two data files");
+        ScratchFolder scratch;
+        WriteInputs(scratch);
+        if (smallOnly) {
+            fs::remove(scratch.work() / "0001-2_0_0.dat");
+        }
+        const RunResult run = RunPacker(scratch, scratch.work(), {"p", kFullDevice});
+        EXPECT_TRUE(EndsWith(run.out, kFailure)) << run.out;
+        EXPECT_EQ(run.out.find("Success"), std::string::npos) << run.out;
+        const TestChunk chunk = ChunkOf(small, 1, 0, 0);
+        if (smallOnly) {
+            EXPECT_EQ(run.out, Banner() + "Adding: 0000-1_0_0.dat\n" +
+                                   RatioLine(static_cast<std::uint32_t>(chunk.packed.size()),
+                                             chunk.unpackedSize) +
+                                   kFailure);
+            EXPECT_EQ(ListNames(scratch.work()),
+                      (std::vector<std::string>{"0000-1_0_0.dat", "0000-1_0_0.zlib"}));
+        }
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(fs::is_character_file(kFullDevice));
+        EXPECT_EQ(ReadBytes(scratch.work() / "0000-1_0_0.zlib"), chunk.packed);
+    }
 }
 
 // A limit the whole run stays under changes nothing: the failures above come

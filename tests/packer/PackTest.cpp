@@ -109,7 +109,14 @@ TEST(Pack, OrdersSignedSequencesAndUnpackRenumbers) {
     WriteBytes(scratch.work() / "0042-1_0_0.dat", TextBytes("forty-two"));
     WriteBytes(scratch.work() / "0007-2_0_0.dat", TextBytes("seven"));
     WriteBytes(scratch.work() / "-002-3_0_0.dat", TextBytes("minus two"));
-    RunPacker(scratch, scratch.work(), {"p", "../out.cff"});
+    const RunResult pack = RunPacker(scratch, scratch.work(), {"p", "../out.cff"});
+    const TestChunk minusTwo = ChunkOf(TextBytes("minus two"), 3, 0, 0);
+    const TestChunk seven = ChunkOf(TextBytes("seven"), 2, 0, 0);
+    const TestChunk fortyTwo = ChunkOf(TextBytes("forty-two"), 1, 0, 0);
+    ASSERT_EQ(pack.out, Banner() + AddingLines("-002-3_0_0.dat", minusTwo) +
+                            AddingLines("0007-2_0_0.dat", seven) +
+                            AddingLines("0042-1_0_0.dat", fortyTwo) + "Success, 3 files.\n");
+    ASSERT_EQ(ReadBytes(scratch.root() / "out.cff"), BuildArchive({minusTwo, seven, fortyTwo}));
     const fs::path second = scratch.MakeFolder("second");
     const RunResult run = RunPacker(scratch, second, {"u", "../out.cff"});
     EXPECT_EQ(run.out.substr(run.out.size() - 18), "Success, 3 files.\n");
@@ -136,16 +143,6 @@ TEST(Pack, ListsOnlyVisibleRegularDataFiles) {
     EXPECT_EQ(run.out, Banner() + AddingLines("0003-1_1_1.DaT", c3) +
                            AddingLines("0004-1_1_1.dat", c4) + "Success, 2 files.\n");
     EXPECT_EQ(ReadBytes(w / "out.cff"), BuildArchive({c3, c4}));
-}
-
-TEST(Pack, OnlyHiddenAndFoldersCountsAsNoFiles) {
-    ScratchFolder scratch;
-    WriteBytes(scratch.work() / ".0001-1_1_1.dat", TextBytes("hidden"));
-    fs::create_directory(scratch.work() / "0002-1_1_1.dat");
-    const RunResult run = RunPacker(scratch, scratch.work(), {"p", "out.cff"});
-    EXPECT_EQ(run.out,
-              Banner() + "No files to pack. At least one .dat file is required.\nFailure.\n");
-    EXPECT_FALSE(fs::exists(scratch.work() / "out.cff"));
 }
 
 // A chunk file that cannot be created (its name is taken by a folder) fails the

@@ -33,6 +33,21 @@ class RecordingEngine : public TZLibEngine {
     void OnMessage(std::string text) override { messages.push_back(std::move(text)); }
 };
 
+// Refuses the first state block zlib asks for, as a heap that is full would.
+class StarvedEngine : public RecordingEngine {
+  public:
+    int refusedBlocks = 0;
+
+  protected:
+    void* AllocateBlock(std::size_t bytes) override {
+        if (refusedBlocks == 0) {
+            ++refusedBlocks;
+            return nullptr;
+        }
+        return RecordingEngine::AllocateBlock(bytes);
+    }
+};
+
 class EngineTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -62,6 +77,24 @@ Bytes Level6(const Bytes& data) {
     compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), 6);
     out.resize(size);
     return out;
+}
+
+// zlib's deflate with every setting spelled out: level 6, window bits 15, the
+// given memory level and the default strategy.
+Bytes Deflate6(const Bytes& data, int memoryLevel) {
+    z_stream stream{};
+    if (deflateInit2(&stream, 6, Z_DEFLATED, 15, memoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+        return {};
+    }
+    Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())));
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return result == Z_STREAM_END ? out : Bytes{};
 }
 
 Bytes Sample(std::size_t size, bool compressible) {
@@ -105,6 +138,21 @@ TEST_F(EngineTest, CompressesExactlyLikeLevel6AndRoundTrips) {
     }
 }
 
+// 30000 bytes of noise fill the symbol buffer of memory level 7 three times,
+// that of level 8 once and that of level 9 never, so each level ends its
+// blocks elsewhere: the stream pins the memory level with a small input.
+TEST_F(EngineTest, CompressesWithMemoryLevelEight) {
+    const Bytes data = Sample(30000, false);
+    const Bytes expected = Deflate6(data, 8);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_NE(Deflate6(data, 7), expected);
+    ASSERT_NE(Deflate6(data, 9), expected);
+    Write("in", data);
+    RecordingEngine engine;
+    ASSERT_EQ(engine.CompressFile(Path("in").c_str(), Path("packed").c_str(), 6), 0);
+    EXPECT_EQ(Read("packed"), expected);
+}
+
 TEST_F(EngineTest, ProgressIsTruncatedTowardZero) {
     Write("in", Sample(10000, true));
     RecordingEngine engine;
@@ -126,6 +174,7 @@ struct DamageCase {
     const char* label;
     Bytes source;
     int result;
+    std::size_t inflatedAtLeast;  // bytes of the data that must come out first
 };
 
 TEST_F(EngineTest, DamagedStreamsReturnTheZlibCode) {
@@ -136,12 +185,14 @@ TEST_F(EngineTest, DamagedStreamsReturnTheZlibCode) {
     Bytes badChecksum = good;
     badChecksum.back() ^= 0xFF;
     const std::vector<DamageCase> cases{
-        {"no zlib header", {'h', 'e', 'l', 'l', 'o'}, Z_DATA_ERROR},
-        {"wrong method byte", badHeader, Z_DATA_ERROR},
-        {"wrong checksum", badChecksum, Z_DATA_ERROR},
-        {"cut in half", Bytes(good.begin(), good.begin() + good.size() / 2), Z_BUF_ERROR},
-        {"trailer missing", Bytes(good.begin(), good.end() - 4), Z_BUF_ERROR},
-        {"empty file", {}, Z_BUF_ERROR},
+        {"no zlib header", {'h', 'e', 'l', 'l', 'o'}, Z_DATA_ERROR, 0},
+        {"wrong method byte", badHeader, Z_DATA_ERROR, 0},
+        {"wrong checksum", badChecksum, Z_DATA_ERROR, 0},
+        // More than one output block of the data inflated before the cut stays.
+        {"cut in half", Bytes(good.begin(), good.begin() + good.size() / 2), Z_BUF_ERROR,
+         TZLibEngine::kBufferSize + 1},
+        {"trailer missing", Bytes(good.begin(), good.end() - 4), Z_BUF_ERROR, data.size()},
+        {"empty file", {}, Z_BUF_ERROR, 0},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -152,17 +203,44 @@ TEST_F(EngineTest, DamagedStreamsReturnTheZlibCode) {
         // Whatever came out before the damage is a prefix of the data.
         const Bytes back = Read("back");
         ASSERT_LE(back.size(), data.size());
+        EXPECT_GE(back.size(), c.inflatedAtLeast);
         EXPECT_TRUE(std::equal(back.begin(), back.end(), data.begin()));
     }
 }
 
-TEST_F(EngineTest, CutStreamKeepsTheDataInflatedBeforeTheCut) {
-    const Bytes data = Sample(300000, true);
-    const Bytes good = Level6(data);
-    Write("packed", Bytes(good.begin(), good.begin() + good.size() / 2));
-    RecordingEngine engine;
-    EXPECT_EQ(engine.DecompressFile(Path("packed").c_str(), Path("back").c_str()), Z_BUF_ERROR);
-    EXPECT_GT(Read("back").size(), 4096u);
+// zlib cannot set up its stream: decompression says so first; both then end in
+// zlib's stream error with an empty destination, and the same engine works
+// at the next operation.
+TEST_F(EngineTest, FailedSetUpEndsInTheStreamError) {
+    const Bytes data = Sample(5000, true);
+    Write("plain", data);
+    Write("packed", Level6(data));
+    struct SetUpCase {
+        const char* label;
+        bool compress;
+        std::vector<std::string> messages;
+    };
+    const std::vector<SetUpCase> cases{
+        {"compress", true, {"ZLib error."}},
+        {"decompress", false, {"ZLib initialization error.", "ZLib error."}},
+    };
+    for (const SetUpCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        StarvedEngine engine;
+        const auto run = [&] {
+            return c.compress ? engine.CompressFile(Path("plain").c_str(), Path("out").c_str(), 6)
+                              : engine.DecompressFile(Path("packed").c_str(), Path("out").c_str());
+        };
+        EXPECT_EQ(run(), Z_STREAM_ERROR);
+        EXPECT_EQ(engine.refusedBlocks, 1);
+        EXPECT_EQ(engine.messages, c.messages);
+        EXPECT_TRUE(fs::exists(dir_ / "out"));
+        EXPECT_EQ(Read("out"), Bytes{});
+        engine.messages.clear();
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(engine.messages, std::vector<std::string>{"Success."});
+        EXPECT_EQ(Read("out"), c.compress ? Level6(data) : data);
+    }
 }
 
 TEST_F(EngineTest, AbortStopsBeforeTheNextBlock) {

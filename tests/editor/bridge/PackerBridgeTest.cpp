@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "EditorState.h"
+#include "LoggingPacker.h"
 #include "PackerBridge.h"
 
 #ifndef TARNBOX_PATH
@@ -241,6 +242,94 @@ TEST_F(PackerBridgeTest, PackResolvesARelativePathInTheWorkFolder) {
     ASSERT_TRUE(PackCff(QStringLiteral("relative out.cff"), work_));
     EXPECT_EQ(ReadFile(Work("relative out.cff")), ArchiveBytes({kInPattern}));
     EXPECT_FALSE(QFileInfo::exists(program_ + "/relative out.cff"));
+}
+
+// The packer's command line as a stand-in sees it: it logs its start, then
+// hands over to the real packer, so the files on disk are checked as well.
+class PackerCommandLineTest : public PackerBridgeTest {
+  protected:
+    void SetUp() override {
+        PackerBridgeTest::SetUp();
+        log_ = root_.filePath("packer-calls.log");
+        ASSERT_TRUE(
+            InstallLoggingPacker(program_, log_, "exec " + ShellWord(TARNBOX_PATH) + " \"$@\""));
+    }
+    // The one start since the last call, or an empty record when there was
+    // not exactly one.
+    PackerCall OnlyCall() {
+        const QList<PackerCall> calls = ReadPackerCalls(log_);
+        QFile::remove(log_);
+        EXPECT_EQ(calls.size(), 1);
+        return calls.size() == 1 ? calls.first() : PackerCall();
+    }
+    static QString Canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+
+    QString log_;
+};
+
+// Paths relative to the program folder, and a work folder with a trailing
+// separator, work as absolute ones do: the archive is copied before the switch
+// into the work folder, and the packer sees only the copy's fixed name.
+TEST_F(PackerCommandLineTest, UnpackGetsOnlyTheArchiveCopyInTheWorkFolder) {
+    const QString archive = QStringLiteral("saves/保存 \"1\" 'copy'.cff");
+    const QString edition = QStringLiteral("Ashen Crown");
+    const QString work = program_ + "/" + edition;
+    ASSERT_TRUE(QDir().mkpath(program_ + "/saves"));
+    WriteFile(program_ + "/" + archive, ArchiveBytes({kInPattern}));
+    struct Form {
+        const char* label;
+        QString archive;
+        QString work;
+    };
+    const QList<Form> forms{
+        {"absolute paths", program_ + "/" + archive, work},
+        {"relative paths", archive, edition},
+        {"absolute work folder ending in a separator", program_ + "/" + archive, work + "/"},
+        {"relative work folder ending in a separator", archive, edition + "/"},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.label);
+        ASSERT_TRUE(QDir(work).removeRecursively() && QDir().mkpath(work));
+        ASSERT_TRUE(UnpackCff(form.archive, form.work));
+        ExpectProgramFolderCurrent();
+        const PackerCall call = OnlyCall();
+        EXPECT_EQ(call.program, program_ + "/" + QLatin1String(kPackerFileName));
+        EXPECT_EQ(call.workingDirectory, Canonical(work));
+        EXPECT_EQ(call.arguments, QStringList({"u", "temp.bin"}));
+        EXPECT_EQ(Names(work), QStringList{"0000-1234_2_0.dat"});
+        EXPECT_EQ(ReadFile(work + "/0000-1234_2_0.dat"), kInPattern.data);
+    }
+}
+
+// The archive path reaches the packer unchanged as one argument; a relative
+// one resolves against the work folder.
+TEST_F(PackerCommandLineTest, PackGetsTheArchivePathAsOneArgument) {
+    WriteFile(Work("0000-1234_2_0.dat"), kInPattern.data);
+    struct Form {
+        const char* label;
+        QString archive;
+        QString work;
+        QString written;  // where the archive must land
+    };
+    const QString unusual = root_.filePath("セーブ \"版\" 'copy'  日本語.cff");
+    const QList<Form> forms{
+        {"spaces, quotes and Japanese", unusual, work_, unusual},
+        {"relative path", "relative out.cff", work_, Work("relative out.cff")},
+        {"work folder ending in a separator", unusual, work_ + "/", unusual},
+        {"relative work folder", "relative out.cff", "../work/", Work("relative out.cff")},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.label);
+        QFile::remove(form.written);
+        ASSERT_TRUE(PackCff(form.archive, form.work));
+        ExpectProgramFolderCurrent();
+        const PackerCall call = OnlyCall();
+        EXPECT_EQ(call.program, program_ + "/" + QLatin1String(kPackerFileName));
+        EXPECT_EQ(call.workingDirectory, Canonical(work_));
+        EXPECT_EQ(call.arguments, QStringList({"p", form.archive}));
+        EXPECT_EQ(ReadFile(form.written), ArchiveBytes({kInPattern}));
+    }
+    EXPECT_EQ(Names(program_), QStringList{QLatin1String(kPackerFileName)});
 }
 
 // A pack that the packer itself fails still counts as run; no archive is left.

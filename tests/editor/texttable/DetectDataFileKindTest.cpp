@@ -4,6 +4,8 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,12 +52,35 @@ TEST(DetectDataFileKind, FirstTestThatHoldsDecides) {
     }
 }
 
-TEST(DetectDataFileKind, LooksAtTwelveBytesOnlyAndRewinds) {
-    QByteArray bytes = Hex("01000000 aabbccdd 05 00 00 00 01 02");
-    QBuffer buffer(&bytes);
-    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-    buffer.seek(7);
-    EXPECT_EQ(DetectDataFileKind(buffer), WordKeyed);
+// A buffer that remembers the furthest byte it handed out. Opened unbuffered,
+// it sees every read as the caller makes it, without read-ahead.
+class WatchedBuffer : public QBuffer {
+  public:
+    using QBuffer::QBuffer;
+    qint64 furthest = 0;
+
+  protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 got = QBuffer::readData(data, maxSize);
+        furthest = std::max(furthest, pos() + std::max<qint64>(got, 0));
+        return got;
+    }
+};
+
+// Detection reads the first twelve bytes of a longer file, wherever the device
+// stands, and leaves it at the start. From byte 4 on the same bytes would read
+// as another layout.
+TEST(DetectDataFileKind, ReadsTheFirstTwelveBytesOnlyAndRewinds) {
+    QByteArray bytes = Hex("01000000 aabbccdd 03 00 00 00 01 02 03 04 05 06 07 08");
+    QByteArray fromByteFour = bytes.mid(4);
+    QBuffer rest(&fromByteFour);
+    ASSERT_TRUE(rest.open(QIODevice::ReadOnly));
+    ASSERT_EQ(DetectDataFileKind(rest), WordKeyed);
+    WatchedBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    buffer.seek(4);
+    EXPECT_EQ(DetectDataFileKind(buffer), SixByteKey);
+    EXPECT_EQ(buffer.furthest, 12);
     EXPECT_EQ(buffer.pos(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "TableFixtures.h"
 #include "TextFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,6 +34,15 @@ TextTable ChangedTable() {
     return table;
 }
 
+// The file of ChangedTable, laid out by hand: kOldData's keys with the new
+// lengths and texts.
+const QByteArray kChangedData = Bytes()
+                                    .U32(0x11)
+                                    .Raw({1, 2, 3, 4, 3, 0})
+                                    .LengthAndText(TextOfLength(40))
+                                    .Raw({5, 6, 7, 8, 9, 10})
+                                    .LengthAndText(TextOfLength(40, u'ア'));
+
 QByteArray TextFileOf(const QStringList& lines) {
     Bytes b;
     b.Raw({0xFF, 0xFE});
@@ -46,7 +56,7 @@ QByteArray TextFileOf(const QStringList& lines) {
 // succeeds. The device holds no more than it was given.
 TEST(WriterFault, DeviceFailingAfterEveryLength) {
     const TextTable table = ChangedTable();
-    const QByteArray whole = WriteToBytes(table);
+    const QByteArray whole = kChangedData;
     const QByteArray text = TextFileOf({table.At(0).Text, table.At(1).Text});
     struct Writer {
         const char* name;
@@ -92,7 +102,7 @@ class DiskFaultTest : public ::testing::Test {
 
 TEST_F(DiskFaultTest, SaveTextTableFileKeepsTheOldFile) {
     const TextTable table = ChangedTable();
-    const qint64 size = WriteToBytes(table).size();
+    const qint64 size = kChangedData.size();
     ASSERT_GT(size, kOldData.size());
     for (qint64 limit : ShortLimits(size)) {
         SCOPED_TRACE(limit);
@@ -110,13 +120,13 @@ TEST_F(DiskFaultTest, SaveTextTableFileKeepsTheOldFile) {
     // The same save with room for it: the failures above come from the disk.
     ScopedFileSizeLimit fileSizeLimit(static_cast<rlim_t>(size));
     EXPECT_TRUE(SaveTextTableFile(dir.filePath(kDataName), table));
-    EXPECT_EQ(Get(kDataName), WriteToBytes(table));
+    EXPECT_EQ(Get(kDataName).toHex(' '), kChangedData.toHex(' '));
 }
 
 TEST_F(DiskFaultTest, ImportKeepsTheOldDataFileAndReportsIt) {
     const TextTable table = ChangedTable();
     const QByteArray text = TextFileOf({table.At(0).Text, table.At(1).Text});
-    const qint64 size = WriteToBytes(table).size();
+    const qint64 size = kChangedData.size();
     for (qint64 limit : ShortLimits(size)) {
         SCOPED_TRACE(limit);
         Put(kDataName, kOldData);
@@ -158,35 +168,62 @@ TEST_F(DiskFaultTest, ExportKeepsTheOldTextFileAndReportsIt) {
 
 // Tables whose written bytes would be taken for another layout, or would end
 // an entry elsewhere, do not read back: Import leaves such a data file as it
-// was and says so. The texts that still read back are stored.
+// was and says so. The texts that still read back are stored. Each case gives,
+// worked out by hand, the bytes the table is written as and the layout those
+// bytes are taken for.
 struct ReadBackCase {
     const char* name;
     QByteArray bytes;   // a file that reads
     QString firstText;  // the first entry's new text; null: unchanged
     bool readsBack;
+    QByteArray written;
+    DataFileKind writtenAs;
 };
 
 const std::vector<ReadBackCase> kReadBackCases = {
     // No key word and a one-unit first text: its length word starts 01, the
     // mark of the name-keyed layout.
     {"WordKeyedBecomesNameKeyed", Bytes().U32(7).LengthAndText("ab").U32(2).LengthAndText("cd"),
-     "a", false},
+     "a", false, Bytes().U32(7).LengthAndText("a").U32(2).LengthAndText("cd"), NameKeyed},
     {"WordKeyedStaysWithTwoUnits", Bytes().U32(7).LengthAndText("ab").U32(2).LengthAndText("cd"),
-     "xy", true},
+     "xy", true, Bytes().U32(7).LengthAndText("xy").U32(2).LengthAndText("cd"), WordKeyed},
     // One key word and a first text of two units: bytes 8 to 10 read 02 00 00.
     {"WordKeyedBecomesSevenByteKey",
-     Bytes().U32(7).U32(0x42).LengthAndText("abcd").U32(3).LengthAndText("efgh"), "ab", false},
+     Bytes().U32(7).U32(0x42).LengthAndText("abcd").U32(3).LengthAndText("efgh"), "ab", false,
+     Bytes().U32(7).U32(0x42).LengthAndText("ab").U32(3).LengthAndText("efgh"), SevenByteKey},
     // Three units: bytes 8 and 9 read 03 00, the six-byte-key mark.
     {"WordKeyedBecomesSixByteKey",
-     Bytes().U32(7).U32(0x42).LengthAndText("abcd").U32(3).LengthAndText("efgh"), "abc", false},
+     Bytes().U32(7).U32(0x42).LengthAndText("abcd").U32(3).LengthAndText("efgh"), "abc", false,
+     Bytes().U32(7).U32(0x42).LengthAndText("abc").U32(3).LengthAndText("efgh"), SixByteKey},
     // Longer than the readers take: the file would be refused whole.
-    {"TextOverTheReadersLimit", kOldData, TextOfLength(1024), false},
-    {"TextAtTheReadersLimit", kOldData, TextOfLength(1023), true},
+    {"TextOverTheReadersLimit", kOldData, TextOfLength(1024), false,
+     Bytes()
+         .U32(0x11)
+         .Raw({1, 2, 3, 4, 3, 0})
+         .LengthAndText(TextOfLength(1024))
+         .Raw({5, 6, 7, 8, 9, 10})
+         .LengthAndText(u"二"_qs),
+     SixByteKey},
+    {"TextAtTheReadersLimit", kOldData, TextOfLength(1023), true,
+     Bytes()
+         .U32(0x11)
+         .Raw({1, 2, 3, 4, 3, 0})
+         .LengthAndText(TextOfLength(1023))
+         .Raw({5, 6, 7, 8, 9, 10})
+         .LengthAndText(u"二"_qs),
+     SixByteKey},
     // Zero units inside the stored length end the text early; written with the
     // shorter length the first bytes change layout (a fuzzer's find).
     {"ZeroUnitsShortenTheLength", Hex("3601000a 42010000 40000000 aa002813 0000 0000 1f00"),
-     QString(), false},
+     QString(), false, Hex("3601000a 42010000 02000000 aa002813"), SevenByteKey},
 };
+
+DataFileKind KindOf(const QByteArray& bytes) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return DetectDataFileKind(buffer);
+}
 
 TEST(WriterFault, TableReadsBackOnlyWhenItsBytesOpenAsTheSameTable) {
     for (const ReadBackCase& c : kReadBackCases) {
@@ -198,10 +235,12 @@ TEST(WriterFault, TableReadsBackOnlyWhenItsBytesOpenAsTheSameTable) {
             table.At(0).Text = c.firstText;
         }
         EXPECT_EQ(TableReadsBack(table), c.readsBack);
-        const ReadResult again = ReadFrom(WriteToBytes(table));
-        EXPECT_EQ(again.result == 1 && EntriesOf(again.table) == EntriesOf(table) &&
-                      again.table.LeadValue == table.LeadValue,
-                  c.readsBack);
+        EXPECT_EQ(WriteToBytes(table).toHex(' '), c.written.toHex(' '));
+        EXPECT_EQ(KindOf(c.written), c.writtenAs);
+        // In the same layout only a reader's limit keeps the bytes from reading.
+        if (c.writtenAs == read.table.Kind) {
+            EXPECT_EQ(ReadFrom(c.written).result, c.readsBack ? 1 : 0);
+        }
     }
 }
 

@@ -13,7 +13,19 @@ struct MessageCase {
     QString text;
     QString caption;
     MessageIcon icon;
+    bool unopened = false;  // a file that cannot be opened in place of the bytes
 };
+
+ReadResult ReadCase(const MessageCase& c, Reporter* owner) {
+    if (!c.unopened) {
+        return ReadFrom(c.bytes, owner);
+    }
+    QFile missing(QStringLiteral("/nonexistent/0001-0002_3_4.dat"));
+    missing.open(QIODevice::ReadOnly);
+    ReadResult r;
+    r.result = ReadTextTable(owner, missing, r.table);
+    return r;
+}
 
 TEST(ReadTextTable, FailuresAreReportedToTheOwnerOnly) {
     const QString error = QStringLiteral("エラー");
@@ -24,11 +36,13 @@ TEST(ReadTextTable, FailuresAreReportedToTheOwnerOnly) {
         {"two bytes", Hex("0102"), "不明なフォーマットです。", error, MessageIcon::Error},
         {"name beyond 59 bytes", Hex("05000000 01 3c000000"), "不明なフォーマットです。", error,
          MessageIcon::Error},
+        {"file that cannot be opened", QByteArray(), "ファイルを読み込めません。", error,
+         MessageIcon::Error, true},
     };
     for (const MessageCase& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingReporter owner;
-        const ReadResult withOwner = ReadFrom(c.bytes, &owner);
+        const ReadResult withOwner = ReadCase(c, &owner);
         EXPECT_EQ(withOwner.result, 0);
         EXPECT_EQ(withOwner.table.Count(), 0);
         ASSERT_EQ(owner.messages.size(), 1);
@@ -36,19 +50,8 @@ TEST(ReadTextTable, FailuresAreReportedToTheOwnerOnly) {
         EXPECT_EQ(owner.messages[0].caption, c.caption);
         EXPECT_EQ(owner.messages[0].icon, c.icon);
         EXPECT_EQ(owner.messages[0].buttons, MessageButtons::Ok);
-        EXPECT_EQ(ReadFrom(c.bytes).result, 0);  // silent without an owner
+        EXPECT_EQ(ReadCase(c, nullptr).result, 0);  // silent without an owner
     }
-}
-
-TEST(ReadTextTable, UnreadableFileIsReported) {
-    QFile missing(QStringLiteral("/nonexistent/0001-0002_3_4.dat"));
-    missing.open(QIODevice::ReadOnly);
-    RecordingReporter owner;
-    TextTable table;
-    EXPECT_EQ(ReadTextTable(&owner, missing, table), 0);
-    EXPECT_EQ(owner.Texts(), QStringList{"ファイルを読み込めません。"});
-    EXPECT_EQ(owner.messages[0].caption, "エラー");
-    EXPECT_EQ(owner.messages[0].icon, MessageIcon::Error);
 }
 
 TEST(ReadTextTable, ReadingSaysNothingAndKeepsTheLeadValueOfAFileWithoutEntries) {

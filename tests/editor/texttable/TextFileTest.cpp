@@ -82,13 +82,23 @@ TEST(ReadTextFileLines, SplitsAtCrLfUpToTheFirstZeroUnit) {
     }
 }
 
-TEST(ReadTextFileLines, AppendsToTheGivenLinesAndIsSilentWithoutOwner) {
-    QByteArray bytes = Bytes().Units(u"xa\r\n"_qs);
-    QBuffer buffer(&bytes);
-    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-    QStringList lines{"before"};
-    EXPECT_EQ(ReadTextFileLines(nullptr, buffer, lines), 1);
-    EXPECT_EQ(lines, (QStringList{"before", "a"}));
+// An unmarked file takes the path that reports the missing mark: an owner hears
+// of it once, and without an owner the reading needs none and gives the same
+// lines. Either way the lines are appended to those given.
+TEST(ReadTextFileLines, AppendsToTheGivenLinesWithOrWithoutOwner) {
+    for (const bool withOwner : {true, false}) {
+        SCOPED_TRACE(withOwner ? "with owner" : "without owner");
+        QByteArray bytes = Bytes().Units(u"xa\r\n"_qs);
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        RecordingReporter owner;
+        QStringList lines{"before"};
+        EXPECT_EQ(ReadTextFileLines(withOwner ? &owner : nullptr, buffer, lines), 1);
+        EXPECT_EQ(lines, (QStringList{"before", "a"}));
+        if (withOwner) {
+            EXPECT_EQ(owner.Texts(), QStringList{"txtファイルが異常です(no BOM)"});
+        }
+    }
 }
 
 }  // namespace
