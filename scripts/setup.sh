@@ -8,7 +8,8 @@ packages=(
   zlib1g-dev
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
+  libgettextpo-dev gettext
   xvfb xauth fonts-ipafont-gothic x11-apps imagemagick xdotool
   mingw-w64 libz-mingw-w64-dev wine wine64
 )

@@ -20,6 +20,10 @@ int ReadTextTable(Reporter* owner, QIODevice& file, TextTable& table);
 // (a TaggedRun text holding a unit above 0x00FF); then nothing is written.
 int WriteTextTable(QIODevice& file, const TextTable& table);
 
+// The position of the first unit of `text` that a file of layout `kind` cannot
+// store (TaggedRun keeps only 0x0000 to 0x00FF), or -1 when it can store all.
+qsizetype FirstUnstorableUnit(DataFileKind kind, const QString& text);
+
 // False when the table cannot be stored in its layout: a TaggedRun text holding
 // a unit above 0x00FF. The writers refuse such a table.
 bool CanWriteTextTable(const TextTable& table);

@@ -15,17 +15,6 @@ uint32_t StoredKeyLength(const TextEntry& entry) {
     return std::min<uint32_t>(entry.KeyLength, TextEntry::kMaxKeyLength);
 }
 
-bool StorableAsTaggedRun(const TextTable& table) {
-    for (const TextEntry& entry : table.Entries) {
-        for (QChar c : entry.Text) {
-            if (c.unicode() > kMaxTaggedRunUnit) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 qsizetype SerializedSize(const TextTable& table, bool lengthPrefixed) {
     qsizetype size = kLeadValueSize;
     for (const TextEntry& entry : table.Entries) {
@@ -54,8 +43,25 @@ bool SameEntries(const TextTable& a, const TextTable& b) {
 
 }  // namespace
 
+qsizetype FirstUnstorableUnit(DataFileKind kind, const QString& text) {
+    if (kind != TaggedRun) {
+        return -1;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() > kMaxTaggedRunUnit) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 bool CanWriteTextTable(const TextTable& table) {
-    return table.Kind != TaggedRun || StorableAsTaggedRun(table);
+    if (table.Kind != TaggedRun) {
+        return true;
+    }
+    return std::none_of(table.Entries.begin(), table.Entries.end(), [](const TextEntry& entry) {
+        return FirstUnstorableUnit(TaggedRun, entry.Text) >= 0;
+    });
 }
 
 bool SerializeTextTable(const TextTable& table, QByteArray& out) {

@@ -10,6 +10,7 @@
 #include "SelectTextDlg.h"
 #include "Settings.h"
 #include "TextFile.h"
+#include "WorkFolder.h"
 #include "ui_MainDlg.h"
 
 #include <QApplication>
@@ -130,14 +131,7 @@ void CMainDlg::RefreshDataFileList(const QString& edition) {
         // program folder instead would be wrong.
         ScopedCurrentDirectory inWorkFolder(edition);
         if (inWorkFolder.Switched()) {
-            const QStringList all =
-                QDir(QStringLiteral("."))
-                    .entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
-            for (const QString& name : all) {
-                if (IsDataFileName(name)) {
-                    names.append(name);
-                }
-            }
+            names = ListDataFiles(QStringLiteral("."));
         }
     }
     QTreeWidget* list = ui_->listFiles;
