@@ -61,3 +61,18 @@ QString PoExportSummary(const PoExportResult& result);
 QString PoExportStatusLine(const PoExportResult& result);
 QString PoImportSummary(const PoImportResult& result);
 QString PoImportStatusLine(const PoImportResult& result);
+
+class FileChooser;
+
+// The file dialogs' filters for a PO file, and its default suffix.
+QStringList PoFileFilters();
+inline constexpr char kPoSuffix[] = "po";
+
+// The main dialog's "PO Export..." and "PO Import...": a file dialog through
+// `chooser`, the exchange, and its summary (or failure) through `reporter`.
+// Return the line for the status line below the list; empty when the user
+// cancelled and nothing ran.
+QString RunPoExport(Reporter* reporter, FileChooser* chooser, const QString& folder,
+                    const QStringList& names);
+QString RunPoImport(Reporter* reporter, FileChooser* chooser, const QString& folder,
+                    const QStringList& names);
