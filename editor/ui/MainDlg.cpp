@@ -6,6 +6,7 @@
 #include "Editions.h"
 #include "InitDlg.h"
 #include "PackerBridge.h"
+#include "PoExchange.h"
 #include "ScopedCurrentDirectory.h"
 #include "SelectTextDlg.h"
 #include "Settings.h"
@@ -70,6 +71,8 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     connect(ui_->buttonSave, &QPushButton::clicked, this, &CMainDlg::OnSave);
     connect(ui_->buttonImport, &QPushButton::clicked, this, &CMainDlg::OnImport);
     connect(ui_->buttonExport, &QPushButton::clicked, this, &CMainDlg::OnExport);
+    connect(ui_->buttonPoExport, &QPushButton::clicked, this, &CMainDlg::OnPoExport);
+    connect(ui_->buttonPoImport, &QPushButton::clicked, this, &CMainDlg::OnPoImport);
     connect(ui_->buttonAbout, &QPushButton::clicked, this, &CMainDlg::OnAbout);
     connect(ui_->buttonSetup, &QPushButton::clicked, this, &CMainDlg::OnSetup);
     connect(ui_->listFiles, &QTreeWidget::itemDoubleClicked, this, &CMainDlg::OnOpenTextSelection);
@@ -151,6 +154,8 @@ void CMainDlg::SetListState(bool hasDataFiles) {
     ui_->buttonSave->setEnabled(hasDataFiles);
     ui_->buttonImport->setEnabled(hasDataFiles);
     ui_->buttonExport->setEnabled(hasDataFiles);
+    ui_->buttonPoExport->setEnabled(hasDataFiles);
+    ui_->buttonPoImport->setEnabled(hasDataFiles);
 }
 
 void CMainDlg::SetProgressText(const QString& text) {
@@ -232,6 +237,20 @@ void CMainDlg::OnImport() {
 
 void CMainDlg::OnExport() {
     ExportAllTexts(reporter_, SelectedEdition(), ListedDataFiles());
+}
+
+void CMainDlg::OnPoExport() {
+    const QString line = RunPoExport(reporter_, chooser_, SelectedEdition(), ListedDataFiles());
+    if (!line.isEmpty()) {
+        SetActionText(line);
+    }
+}
+
+void CMainDlg::OnPoImport() {
+    const QString line = RunPoImport(reporter_, chooser_, SelectedEdition(), ListedDataFiles());
+    if (!line.isEmpty()) {
+        SetActionText(line);
+    }
 }
 
 void CMainDlg::OnAbout() {

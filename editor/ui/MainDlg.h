@@ -69,6 +69,8 @@ class CMainDlg : public QDialog {
     void OnSave();
     void OnImport();
     void OnExport();
+    void OnPoExport();
+    void OnPoImport();
     void OnAbout();
     void OnSetup();
     void OnFirstRunOffer();

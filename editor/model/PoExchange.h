@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Reporter;
+
+// The texts of an edition exchanged with translation tools as one gettext PO
+// file. Each entry with a usable original becomes one message: msgctxt
+// "<data file>:<entry number from 1>", msgid the original text, msgstr the
+// current text when it differs from the original and empty when it does not,
+// so that PO tools count an unchanged entry as untranslated.
+
+// What an export wrote and what it left out.
+struct PoExportResult {
+    bool written = false;  // false: the PO file was not written (error says why)
+    QString error;
+    int messages = 0;              // entries written as messages
+    int translated = 0;            // of these, with a msgstr
+    int fuzzy = 0;                 // translated, but marked fuzzy (see PoExchange.cpp)
+    int emptyCurrent = 0;          // changed to an empty text, which PO cannot tell apart
+    int filesWithoutOriginal = 0;  // listed files left out: no usable original
+    int loneSurrogates = 0;        // texts holding a lone surrogate (no UTF-8 form)
+    int emptyOriginals = 0;        // an empty msgid is the header's
+    int contextSeparators = 0;     // texts holding U+0004, which PO readers refuse
+};
+
+// Writes the PO file for the listed data files `names` of `folder`, in list
+// and entry order. The file is replaced only once all of it was written.
+PoExportResult ExportPo(const QString& folder, const QStringList& names, const QString& poPath);
+
+// What an import changed and what it left out.
+struct PoImportResult {
+    enum class Status { Done, NotConfirmed, MissingFile, Unreadable };
+    Status status = Status::Done;
+    QString error;  // for MissingFile and Unreadable
+    int changedTexts = 0;
+    int writtenFiles = 0;
+    int sameAsCurrent = 0;    // msgstr already the current text: nothing to do
+    int untranslated = 0;     // empty msgstr: the entry stays as it is
+    int fuzzy = 0;            // fuzzy: the entry stays as it is
+    int obsolete = 0;         // "#~" messages are history, not texts
+    int mismatched = 0;       // msgid no longer the entry's original text
+    int unknown = 0;          // no listed file or no such entry number
+    int duplicates = 0;       // every message of a msgctxt given more than once
+    int withoutOriginal = 0;  // the file has no usable original to compare with
+    int refusedFiles = 0;     // files left unchanged: text not storable, or write failed
+    int refusedTexts = 0;     // the texts those files would have received
+};
+
+// Asks the import question through `owner`, then reads `poPath` and writes
+// each accepted msgstr into its entry. Each data file is written whole or not
+// at all; a file that cannot take its new texts is reported to `owner` and
+// left as it was.
+PoImportResult ImportPo(Reporter* owner, const QString& folder, const QStringList& names,
+                        const QString& poPath);
+
+// The summaries the main dialog and lwtext show: several lines, and one line
+// for the status line below the main list.
+QString PoExportSummary(const PoExportResult& result);
+QString PoExportStatusLine(const PoExportResult& result);
+QString PoImportSummary(const PoImportResult& result);
+QString PoImportStatusLine(const PoImportResult& result);
+
+class FileChooser;
+
+// The file dialogs' filters for a PO file, and its default suffix.
+QStringList PoFileFilters();
+inline constexpr char kPoSuffix[] = "po";
+
+// The main dialog's "PO Export..." and "PO Import...": a file dialog through
+// `chooser`, the exchange, and its summary (or failure) through `reporter`.
+// Return the line for the status line below the list; empty when the user
+// cancelled and nothing ran.
+QString RunPoExport(Reporter* reporter, FileChooser* chooser, const QString& folder,
+                    const QStringList& names);
+QString RunPoImport(Reporter* reporter, FileChooser* chooser, const QString& folder,
+                    const QStringList& names);

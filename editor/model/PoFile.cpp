@@ -1,0 +1,230 @@
+#include "PoFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <gettext-po.h>
+
+#include <csetjmp>
+#include <cstdlib>
+
+namespace {
+
+// libgettextpo reports through plain function pointers without a user
+// argument, and a fatal error must not return into the library: the handler
+// records what it was told here and jumps back to the guarded call.
+struct Diagnostics {
+    QString firstError;
+    QList<QByteArray> duplicates;
+    std::jmp_buf fatal;
+};
+thread_local Diagnostics* tDiagnostics = nullptr;
+
+constexpr size_t kNoLine = static_cast<size_t>(-1);
+
+void RecordError(size_t line, const char* text) {
+    if (!tDiagnostics->firstError.isEmpty()) {
+        return;
+    }
+    const QString where = line == kNoLine
+                              ? QString()
+                              : QStringLiteral("line %1: ").arg(static_cast<qulonglong>(line));
+    tDiagnostics->firstError = where + QString::fromUtf8(text != nullptr ? text : "error");
+}
+
+// Nothing with a destructor may be alive in this frame at the jump.
+void OnError(int severity, po_message_t, const char*, size_t line, size_t, int, const char* text) {
+    if (severity == PO_SEVERITY_WARNING) {
+        return;  // e.g. the '\r' advice at writing; the text is kept as it is
+    }
+    RecordError(line, text);
+    if (severity == PO_SEVERITY_FATAL_ERROR) {
+        std::longjmp(tDiagnostics->fatal, 1);
+    }
+}
+
+void RecordDuplicate(po_message_t first) {
+    const char* context = po_message_msgctxt(first);
+    tDiagnostics->duplicates.append(context != nullptr ? QByteArray(context) : QByteArray());
+}
+
+// The reader's only two-message complaint is a duplicate definition: the
+// second message is dropped and the first (message2) kept.
+void OnError2(int severity, po_message_t, const char*, size_t line1, size_t, int, const char* text1,
+              po_message_t first, const char*, size_t, size_t, int, const char*) {
+    if (severity == PO_SEVERITY_WARNING) {
+        return;
+    }
+    if (severity == PO_SEVERITY_ERROR && first != nullptr) {
+        RecordDuplicate(first);
+        return;
+    }
+    RecordError(line1, text1);
+    if (severity == PO_SEVERITY_FATAL_ERROR) {
+        std::longjmp(tDiagnostics->fatal, 1);
+    }
+}
+
+const po_xerror_handler kHandler = {OnError, OnError2};
+
+// Only trivially destructible locals here: a fatal error jumps back into this frame.
+po_file_t GuardedRead(const char* path) {
+    if (setjmp(tDiagnostics->fatal) != 0) {
+        return nullptr;
+    }
+    return po_file_read(path, &kHandler);
+}
+
+bool GuardedWrite(po_file_t file, const char* path) {
+    if (setjmp(tDiagnostics->fatal) != 0) {
+        return false;
+    }
+    return po_file_write(file, path, &kHandler) != nullptr;
+}
+
+// Installs the diagnostics for one library call sequence.
+class DiagnosticsScope {
+  public:
+    explicit DiagnosticsScope(Diagnostics& d) { tDiagnostics = &d; }
+    ~DiagnosticsScope() { tDiagnostics = nullptr; }
+    DiagnosticsScope(const DiagnosticsScope&) = delete;
+    DiagnosticsScope& operator=(const DiagnosticsScope&) = delete;
+};
+
+po_message_t MakeMessage(const PoMessage& m) {
+    po_message_t message = po_message_create();
+    if (m.hasContext) {
+        po_message_set_msgctxt(message, m.context.constData());
+    }
+    po_message_set_msgid(message, m.id.constData());
+    po_message_set_msgstr(message, m.str.constData());
+    if (!m.comment.isEmpty()) {
+        po_message_set_extracted_comments(message, m.comment.constData());
+    }
+    po_message_set_fuzzy(message, m.fuzzy ? 1 : 0);
+    return message;
+}
+
+po_file_t BuildFile(const QByteArray& header, const QList<PoMessage>& messages) {
+    po_file_t file = po_file_create();
+    po_message_iterator_t it = po_message_iterator(file, nullptr);
+    PoMessage head;
+    head.str = header;
+    po_message_insert(it, MakeMessage(head));
+    for (const PoMessage& m : messages) {
+        po_message_insert(it, MakeMessage(m));
+    }
+    po_message_iterator_free(it);
+    return file;
+}
+
+// Copies the finished scratch file over `path` in one piece.
+QString Commit(const QString& scratch, const QString& path) {
+    QFile in(scratch);
+    QSaveFile out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+        return QStringLiteral("cannot open %1").arg(in.isOpen() ? path : scratch);
+    }
+    const QByteArray bytes = in.readAll();
+    if (out.write(bytes) != bytes.size() || !out.commit()) {
+        return QStringLiteral("cannot write %1").arg(path);
+    }
+    return QString();
+}
+
+PoMessage Copy(po_message_t message) {
+    PoMessage m;
+    const char* context = po_message_msgctxt(message);
+    m.hasContext = context != nullptr;
+    m.context = QByteArray(context);
+    m.id = QByteArray(po_message_msgid(message));
+    m.str = QByteArray(po_message_msgstr(message));
+    m.fuzzy = po_message_is_fuzzy(message) != 0;
+    m.obsolete = po_message_is_obsolete(message) != 0;
+    m.plural = po_message_msgid_plural(message) != nullptr;
+    return m;
+}
+
+bool IsHeader(const PoMessage& m) {
+    return !m.hasContext && m.id.isEmpty() && !m.obsolete;
+}
+
+// The strings are taken as UTF-8; a header naming another charset is refused.
+// No header, or one without a charset, is taken as UTF-8.
+bool CharsetIsUtf8(const QByteArray& header) {
+    char* field = po_header_field(header.constData(), "Content-Type");
+    const QByteArray type = QByteArray(field).toLower();
+    std::free(field);
+    const qsizetype at = type.indexOf("charset=");
+    if (at < 0) {
+        return true;
+    }
+    const QByteArray charset = type.mid(at + 8).trimmed();
+    return charset == "utf-8" || charset == "utf8";
+}
+
+void CollectMessages(po_file_t file, PoReadResult& result) {
+    const char* const* domains = po_file_domains(file);
+    for (; domains != nullptr && *domains != nullptr; ++domains) {
+        po_message_iterator_t it = po_message_iterator(file, *domains);
+        while (po_message_t message = po_next_message(it)) {
+            PoMessage m = Copy(message);
+            if (IsHeader(m)) {
+                result.header = m.str;
+            } else {
+                result.messages.append(std::move(m));
+            }
+        }
+        po_message_iterator_free(it);
+    }
+}
+
+}  // namespace
+
+PoReadResult ReadPoFile(const QString& path) {
+    PoReadResult result;
+    Diagnostics diagnostics;
+    const DiagnosticsScope scope(diagnostics);
+    po_file_t file = GuardedRead(QFile::encodeName(path).constData());
+    if (file != nullptr && diagnostics.firstError.isEmpty()) {
+        CollectMessages(file, result);
+    }
+    if (file != nullptr) {
+        po_file_free(file);
+    }
+    result.droppedDuplicates = diagnostics.duplicates;
+    if (file == nullptr || !diagnostics.firstError.isEmpty()) {
+        result.error = diagnostics.firstError.isEmpty() ? QStringLiteral("cannot read the file")
+                                                        : diagnostics.firstError;
+    } else if (!CharsetIsUtf8(result.header)) {
+        result.error = QStringLiteral("the header names a charset other than UTF-8");
+    }
+    result.ok = result.error.isEmpty();
+    if (!result.ok) {
+        result.messages.clear();
+    }
+    return result;
+}
+
+QString WritePoFile(const QString& path, const QByteArray& header,
+                    const QList<PoMessage>& messages) {
+    // The library writes by name; it writes a scratch file that replaces the
+    // target only when complete.
+    QTemporaryFile scratch(QStringLiteral("%1/lwpo-XXXXXX.po").arg(QDir::tempPath()));
+    if (!scratch.open()) {
+        return QStringLiteral("cannot create a scratch file");
+    }
+    scratch.close();
+    Diagnostics diagnostics;
+    const DiagnosticsScope scope(diagnostics);
+    po_file_t file = BuildFile(header, messages);
+    const bool written = GuardedWrite(file, QFile::encodeName(scratch.fileName()).constData());
+    po_file_free(file);
+    if (!written) {
+        return diagnostics.firstError.isEmpty() ? QStringLiteral("cannot write the PO file")
+                                                : diagnostics.firstError;
+    }
+    return Commit(scratch.fileName(), path);
+}

@@ -1,0 +1,83 @@
+#include "PoExchange.h"
+
+#include <QStringList>
+
+namespace {
+// One line per count that is not zero.
+void AddCount(QStringList& lines, int count, const char* text) {
+    if (count > 0) {
+        lines.append(QString::fromUtf8(text).arg(count));
+    }
+}
+
+int LeftOut(const PoImportResult& r) {
+    return r.obsolete + r.mismatched + r.unknown + r.duplicates + r.withoutOriginal;
+}
+}  // namespace
+
+QString PoExportSummary(const PoExportResult& r) {
+    if (!r.written) {
+        return QStringLiteral("POファイルを書き込めません。\n%1").arg(r.error);
+    }
+    QStringList lines{
+        QStringLiteral("%1件のテキストをPOファイルに書き出しました（うち翻訳済み%2件）。")
+            .arg(r.messages)
+            .arg(r.translated)};
+    AddCount(lines, r.fuzzy, "・先頭か末尾の改行が原文と違うため fuzzy にしたテキスト: %1件");
+    AddCount(lines, r.emptyCurrent,
+             "・空のテキストに変更されているため未翻訳になったテキスト: %1件");
+    AddCount(lines, r.filesWithoutOriginal,
+             "・オリジナルファイルがないため書き出さなかったファイル: %1個");
+    AddCount(lines, r.loneSurrogates,
+             "・UTF-8で表せない文字を含むため書き出さなかったテキスト: %1件");
+    AddCount(lines, r.contextSeparators,
+             "・制御文字 U+0004 を含むため書き出さなかったテキスト: %1件");
+    AddCount(lines, r.emptyOriginals, "・原文が空のため書き出さなかったテキスト: %1件");
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString PoExportStatusLine(const PoExportResult& r) {
+    if (!r.written) {
+        return QStringLiteral("POエクスポートに失敗しました");
+    }
+    const int leftOut = r.loneSurrogates + r.contextSeparators + r.emptyOriginals;
+    return QStringLiteral("POエクスポート: %1件（除外%2件、対象外ファイル%3個）")
+        .arg(r.messages)
+        .arg(leftOut)
+        .arg(r.filesWithoutOriginal);
+}
+
+QString PoImportSummary(const PoImportResult& r) {
+    using Status = PoImportResult::Status;
+    if (r.status == Status::MissingFile || r.status == Status::Unreadable) {
+        return QStringLiteral("POファイルを読み込めません。\n%1").arg(r.error);
+    }
+    QStringList lines{QStringLiteral("%1件のテキストを変更し、%2個のファイルに書き込みました。")
+                          .arg(r.changedTexts)
+                          .arg(r.writtenFiles)};
+    AddCount(lines, r.sameAsCurrent, "・すでに同じテキストのもの: %1件");
+    AddCount(lines, r.untranslated, "・訳が空のため変更しなかったもの: %1件");
+    AddCount(lines, r.fuzzy, "・fuzzy のため変更しなかったもの: %1件");
+    AddCount(lines, r.mismatched, "・原文が一致しないため除外: %1件");
+    AddCount(lines, r.unknown, "・該当するファイルまたはエントリがないため除外: %1件");
+    AddCount(lines, r.duplicates, "・msgctxt が重複しているため除外: %1件");
+    AddCount(lines, r.withoutOriginal, "・オリジナルファイルがないため除外: %1件");
+    AddCount(lines, r.obsolete, "・廃止された訳（#~）のため無視: %1件");
+    if (r.refusedFiles > 0) {
+        lines.append(QStringLiteral("・保存できなかったファイル: %1個（テキスト%2件）")
+                         .arg(r.refusedFiles)
+                         .arg(r.refusedTexts));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString PoImportStatusLine(const PoImportResult& r) {
+    using Status = PoImportResult::Status;
+    if (r.status == Status::MissingFile || r.status == Status::Unreadable) {
+        return QStringLiteral("POインポートに失敗しました");
+    }
+    return QStringLiteral("POインポート: %1件変更、%2ファイル保存（除外%3件）")
+        .arg(r.changedTexts)
+        .arg(r.writtenFiles)
+        .arg(LeftOut(r));
+}
