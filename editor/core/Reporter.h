@@ -14,6 +14,7 @@ struct Message {
     QString caption;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    bool noIsDefault = false;  // a Yes/No question that Enter answers No
 };
 
 class Reporter {
@@ -35,6 +36,13 @@ class Reporter {
     }
     bool Confirm(const QString& text, MessageIcon icon = MessageIcon::Question) {
         return Report({text, QStringLiteral("確認"), icon, MessageButtons::YesNo});
+    }
+    // A confirmation whose default answer is No: for questions before work
+    // could be replaced or lost.
+    bool ConfirmDefaultNo(const QString& text, MessageIcon icon = MessageIcon::Question) {
+        Message message{text, QStringLiteral("確認"), icon, MessageButtons::YesNo};
+        message.noIsDefault = true;
+        return Report(message);
     }
     bool ConfirmDangerous(const QString& text) {
         return Report(
