@@ -58,4 +58,18 @@ class FileChooser {
     // filters: one entry per filter line, e.g. "Runeveil 2 cff ファイル (*.cff)".
     virtual QString ChooseOpenFile(const QStringList& filters, const QString& defaultSuffix) = 0;
     virtual QString ChooseSaveFile(const QStringList& filters, const QString& defaultSuffix) = 0;
+
+    // The same, starting at `startPath`: a folder, or (save) a folder with a
+    // suggested file name. An empty start is the platform's default. Choosers
+    // that cannot start anywhere in particular ignore it.
+    virtual QString ChooseOpenFileIn(const QStringList& filters, const QString& defaultSuffix,
+                                     const QString& startPath) {
+        static_cast<void>(startPath);
+        return ChooseOpenFile(filters, defaultSuffix);
+    }
+    virtual QString ChooseSaveFileIn(const QStringList& filters, const QString& defaultSuffix,
+                                     const QString& startPath) {
+        static_cast<void>(startPath);
+        return ChooseSaveFile(filters, defaultSuffix);
+    }
 };
