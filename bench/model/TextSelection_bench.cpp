@@ -1,6 +1,6 @@
 // Figures for the text selection model on a selection of 100,000 entries:
 // opening, building rows for three kinds of keyword, and a replace-all edit
-// that touches 10,000 entries. Goal: each under 50 ms.
+// that touches 10,000 entries and its undo. Goal: each under 50 ms.
 #include "SelectionBenchFolder.h"
 #include "TextSelection.h"
 
@@ -73,6 +73,28 @@ void BM_ApplyEdit_ReplaceAll10000(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(touched);
 }
 BENCHMARK(BM_ApplyEdit_ReplaceAll10000)->Unit(benchmark::kMillisecond);
+
+// A replace-all of 10,000 entries, then its undo: the time of the undo, and
+// what the history holds against the table (units of text; the history keeps
+// only the entries its steps set, sharing their texts with the table).
+void BM_Undo_ReplaceAll10000(benchmark::State& state) {
+    const auto selection = Opened(state);
+    qsizetype tableUnits = 0;
+    for (int i = 0; i < selection->Count(); ++i) {
+        tableUnits += selection->CurrentText(i).size();
+    }
+    qsizetype undone = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        selection->ApplyEdit(1, kShared, QStringLiteral("門は夜明けに開く。"), true);
+        state.ResumeTiming();
+        undone = selection->Undo().positions.size();
+    }
+    state.counters["entries"] = static_cast<double>(undone);
+    state.counters["historyUnits"] = static_cast<double>(selection->History().HeldUnits());
+    state.counters["tableUnits"] = static_cast<double>(tableUnits);
+}
+BENCHMARK(BM_Undo_ReplaceAll10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -3,12 +3,15 @@
 #include "MainDlg.h"
 #include "MessageBoxReporter.h"
 #include "ProgramFolder.h"
+#include "QtTranslations.h"
 #include "Settings.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
 
 int RunLorewright(QApplication& app, const AppHooks& hooks) {
+    // Before the first message box: its buttons read in Japanese too.
+    InstallQtTranslations(app);
     SingleInstanceLock instance{QString::fromLatin1(kSingleInstanceName)};
     if (!instance.TryLock()) {
         // Nothing else has happened yet: no settings read, no folder changed.

@@ -35,6 +35,8 @@ struct EditorState {
     WindowPlacement SelectDialogPlacement;
     std::array<int32_t, kColumnCount> SelectColumnWidths{};
     QStringList SearchHistory;  // most recent first, at most 20, none empty
+    QString LastCffFolder;      // folder of the archive chosen last; empty: none yet
+    QString LastCffArchive;     // archive loaded last, suggested by Save cff
 };
 
 // The one record of the running editor, and the program folder as the start-up

@@ -14,6 +14,7 @@ struct Message {
     QString caption;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    bool noIsDefault = false;  // a Yes/No question that Enter answers No
 };
 
 class Reporter {
@@ -36,6 +37,13 @@ class Reporter {
     bool Confirm(const QString& text, MessageIcon icon = MessageIcon::Question) {
         return Report({text, QStringLiteral("確認"), icon, MessageButtons::YesNo});
     }
+    // A confirmation whose default answer is No: for questions before work
+    // could be replaced or lost.
+    bool ConfirmDefaultNo(const QString& text, MessageIcon icon = MessageIcon::Question) {
+        Message message{text, QStringLiteral("確認"), icon, MessageButtons::YesNo};
+        message.noIsDefault = true;
+        return Report(message);
+    }
     bool ConfirmDangerous(const QString& text) {
         return Report(
             {text, QStringLiteral("危険な機能"), MessageIcon::Warning, MessageButtons::YesNo});
@@ -50,4 +58,18 @@ class FileChooser {
     // filters: one entry per filter line, e.g. "Runeveil 2 cff ファイル (*.cff)".
     virtual QString ChooseOpenFile(const QStringList& filters, const QString& defaultSuffix) = 0;
     virtual QString ChooseSaveFile(const QStringList& filters, const QString& defaultSuffix) = 0;
+
+    // The same, starting at `startPath`: a folder, or (save) a folder with a
+    // suggested file name. An empty start is the platform's default. Choosers
+    // that cannot start anywhere in particular ignore it.
+    virtual QString ChooseOpenFileIn(const QStringList& filters, const QString& defaultSuffix,
+                                     const QString& startPath) {
+        static_cast<void>(startPath);
+        return ChooseOpenFile(filters, defaultSuffix);
+    }
+    virtual QString ChooseSaveFileIn(const QStringList& filters, const QString& defaultSuffix,
+                                     const QString& startPath) {
+        static_cast<void>(startPath);
+        return ChooseSaveFile(filters, defaultSuffix);
+    }
 };

@@ -114,6 +114,14 @@ QString PlacementKey() {
 QString ColumnWidthKey(int i) {
     return QStringLiteral("ColumnWidth%1").arg(i);
 }
+// The file dialogs' folders; written only once known, so a settings file of an
+// editor that never used them keeps just the keys above.
+QString LastCffFolderKey() {
+    return QStringLiteral("LastCffFolder");
+}
+QString LastCffArchiveKey() {
+    return QStringLiteral("LastCffArchive");
+}
 QString KeywordKey(int i) {
     return QStringLiteral("SearchKeyword%1").arg(i, 3, 10, QChar(u'0'));
 }
@@ -176,6 +184,8 @@ void LoadSettings(EditorState& state, const QString& path) {
         state.SelectColumnWidths[i] =
             ParseProfileInt(ini.Value(section, ColumnWidthKey(i)).value_or(QString()));
     }
+    state.LastCffFolder = ini.Value(section, LastCffFolderKey()).value_or(QString());
+    state.LastCffArchive = ini.Value(section, LastCffArchiveKey()).value_or(QString());
     state.SearchHistory.clear();
     for (int slot = 0; slot < kKeywordSlots; ++slot) {
         const QString keyword = LimitValue(ini.Value(section, KeywordKey(slot)).value_or(""));
@@ -200,6 +210,12 @@ bool SaveSettings(const EditorState& state, const QString& path) {
     const int stored = std::min<int>(state.SearchHistory.size(), kKeywordSlots);
     for (int i = 0; i < stored; ++i) {
         ini.SetValue(section, KeywordKey(i), state.SearchHistory[i]);
+    }
+    if (!state.LastCffFolder.isEmpty()) {
+        ini.SetValue(section, LastCffFolderKey(), state.LastCffFolder);
+    }
+    if (!state.LastCffArchive.isEmpty()) {
+        ini.SetValue(section, LastCffArchiveKey(), state.LastCffArchive);
     }
     return ini.Save(path);
 }

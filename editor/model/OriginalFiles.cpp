@@ -2,9 +2,11 @@
 
 #include "ArchiveSizeCheck.h"
 #include "Editions.h"
+#include "FileDialogFolders.h"
 #include "PackerBridge.h"
 #include "Reporter.h"
 #include "ScopedCurrentDirectory.h"
+#include "WorkGuards.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,8 +121,10 @@ int CreateOriginalFiles(Reporter* reporter, FileChooser* chooser, const QString&
     QString path;
     {
         ScopedCurrentDirectory keep;
-        path = chooser->ChooseOpenFile(CffFileFilters(), QLatin1String(kCffSuffix));
+        path = chooser->ChooseOpenFileIn(CffFileFilters(), QLatin1String(kCffSuffix),
+                                         CffOpenStart(TheEditorState()));
     }
+    RememberCffFolder(TheEditorState(), path);
     if (path.isEmpty()) {
         return kSetupStopped;
     }
@@ -129,6 +133,12 @@ int CreateOriginalFiles(Reporter* reporter, FileChooser* chooser, const QString&
         return kSetupStopped;
     }
     if (!AcceptSize(reporter, CheckArchiveSize(FileSizeOf(path), expectedSize))) {
+        return kSetupStopped;
+    }
+    // Original files already there are replaced only when the user says so.
+    const int existing = CountOriginalFiles(edition);
+    if (existing > 0 &&
+        !reporter->ConfirmDefaultNo(SetupReplaceQuestion(existing), MessageIcon::Warning)) {
         return kSetupStopped;
     }
     // The unpack runs from the work folder, so a relative path must not move.

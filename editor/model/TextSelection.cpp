@@ -3,6 +3,7 @@
 #include "DataFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -76,6 +77,8 @@ OpenResult TextSelection::OpenSelection(const QString& fileName, Reporter* owner
     fileName_ = fileName;
     title_ = TitleFor(fileName);
     modified_ = false;
+    history_ = EditHistory();
+    canceled_ = TextTable();
     current_ = TextTable();
     original_ = TextTable();
     hasOriginal_ = false;
@@ -172,14 +175,90 @@ std::optional<QString> TextSelection::MarkModified(const QString& title) {
 }
 
 EditOutcome TextSelection::SetCurrentText(int position, const QString& text) {
-    EditOutcome outcome;
     if (position < 0 || position >= current_.Count()) {
-        return outcome;
+        return {};
     }
-    current_.At(position).Text = text;
-    outcome.positions.append(position);
+    return Commit({TextChange{position, current_.At(position).Text, text}});
+}
+
+// Applies a new step and records it. The step keeps only the entries it sets,
+// sharing their texts with the table.
+EditOutcome TextSelection::Commit(EditStep step) {
+    EditOutcome outcome;
+    outcome.positions.reserve(step.size());
+    for (const TextChange& change : step) {
+        current_.At(change.position).Text = change.after;
+        outcome.positions.append(change.position);
+    }
+    history_.Record(std::move(step));
     outcome.newTitle = MarkModified(title_);
     return outcome;
+}
+
+EditOutcome TextSelection::Replay(const EditStep* step, QString TextChange::*side) {
+    EditOutcome outcome;
+    if (step == nullptr) {
+        return outcome;
+    }
+    outcome.positions.reserve(step->size());
+    for (const TextChange& change : *step) {
+        current_.At(change.position).Text = change.*side;
+        outcome.positions.append(change.position);
+    }
+    outcome.newTitle = FollowSavedPoint();
+    return outcome;
+}
+
+// The changed state follows the history: unchanged exactly at the saved point.
+std::optional<QString> TextSelection::FollowSavedPoint() {
+    if (!history_.AtSavedPoint()) {
+        return MarkModified(title_);
+    }
+    if (!modified_) {
+        return std::nullopt;
+    }
+    modified_ = false;
+    title_ = TitleFor(fileName_);
+    return title_;
+}
+
+EditOutcome TextSelection::Undo() {
+    return Replay(history_.Undo(), &TextChange::before);
+}
+
+EditOutcome TextSelection::Redo() {
+    return Replay(history_.Redo(), &TextChange::after);
+}
+
+bool TextSelection::HasNewerCanceled() {
+    canceled_ = TextTable();
+    const QFileInfo canceled(CanceledFileName());
+    const QFileInfo data(fileName_);
+    if (!canceled.exists() || !data.exists() || canceled.lastModified() <= data.lastModified()) {
+        return false;
+    }
+    bool present = false;
+    if (!ReadIfPresent(CanceledFileName(), nullptr, canceled_, present) || !present ||
+        canceled_.Count() != current_.Count()) {
+        canceled_ = TextTable();
+        return false;
+    }
+    return true;
+}
+
+EditOutcome TextSelection::RestoreCanceled() {
+    if (canceled_.Count() != current_.Count()) {
+        return {};
+    }
+    EditStep step;
+    for (int i = 0; i < current_.Count(); ++i) {
+        const QString& kept = canceled_.At(i).Text;
+        if (kept != current_.At(i).Text) {
+            step.append(TextChange{i, current_.At(i).Text, kept});
+        }
+    }
+    canceled_ = TextTable();
+    return Commit(std::move(step));
 }
 
 EditOutcome TextSelection::ApplyEdit(int number, const QString& originalText,
@@ -191,27 +270,19 @@ EditOutcome TextSelection::ApplyEdit(int number, const QString& originalText,
     if (!replaceAll && newText == current_.At(edited).Text) {
         return {};
     }
-    EditOutcome outcome = SetCurrentText(edited, newText);
     // An empty original wording is shared by many unrelated entries: spreading
     // over it would rewrite all of them with one click, so it changes the
     // edited entry alone.
     if (!replaceAll || originalText.isEmpty()) {
-        return outcome;
+        return SetCurrentText(edited, newText);
     }
-    QList<int> positions;
-    for (int j = 0; j < original_.Count(); ++j) {
-        if (j == edited) {
-            positions.append(j);
-        } else if (original_.At(j).Text == originalText) {
-            current_.At(j).Text = newText;
-            positions.append(j);
+    EditStep step;
+    for (int j = 0; j < current_.Count(); ++j) {
+        if (j == edited || (j < original_.Count() && original_.At(j).Text == originalText)) {
+            step.append(TextChange{j, current_.At(j).Text, newText});
         }
     }
-    if (edited >= original_.Count()) {
-        positions.append(edited);
-    }
-    outcome.positions = std::move(positions);
-    return outcome;
+    return Commit(std::move(step));
 }
 
 EditOutcome TextSelection::RevertEntry(int number, const QString& originalText) {
@@ -233,6 +304,9 @@ SaveOutcome TextSelection::SaveSelection() {
     // Bytes that would no longer open as this table must not replace the data
     // file; the changes go to the canceled file instead.
     if (TableReadsBack(current_) && SaveTextTableFile(fileName_, current_)) {
+        history_.MarkSaved();
+        modified_ = false;
+        title_ = TitleFor(fileName_);
         return {SaveResult::Saved, DumpResult::NotNeeded};
     }
     // The data file keeps its old bytes; the changes must not be lost with it.

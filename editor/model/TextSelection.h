@@ -4,6 +4,7 @@
 // editions, set-up, size check, program folder). A dialog's rules go here, with
 // table tests; the dialog in ui stays a thin view over them.
 
+#include "EditHistory.h"
 #include "TextTable.h"
 
 #include <QList>
@@ -40,10 +41,10 @@ struct SaveOutcome {
     DumpResult dump = DumpResult::NotNeeded;  // only set with CreateFailed
 };
 
-// Result of an edit, a revert or a paste.
+// Result of an edit, a revert, a paste, an undo or a redo.
 struct EditOutcome {
     QList<int> positions;             // 0-based entries whose current text was set, ascending
-    std::optional<QString> newTitle;  // set when this call made the first change
+    std::optional<QString> newTitle;  // set when the title changes either way
 };
 
 // The window-free state of one open text selection dialog: the data file's
@@ -83,6 +84,24 @@ class TextSelection {
     // Sets the current text of `number` to `text`.
     EditOutcome PasteEntry(int number, const QString& text);
 
+    // One step back or forward in the edit history: the texts of every entry
+    // the step set go back to what they were before it (Undo) or after it
+    // (Redo). Reaching the point of the last save or opening clears the
+    // changed state and the title's "*"; leaving it sets them again.
+    EditOutcome Undo();
+    EditOutcome Redo();
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
+    const EditHistory& History() const { return history_; }
+
+    // Whether the canceled file is newer than the data file and reads as a
+    // table of as many entries as the open one: the changes a Cancel kept
+    // that can be offered back. Keeps what it read for RestoreCanceled.
+    bool HasNewerCanceled();
+    // Makes the canceled file's texts the current texts, as one undoable step
+    // that marks the selection changed. Touches no file.
+    EditOutcome RestoreCanceled();
+
     // Marks the selection changed. On the first call returns `title` (at most
     // 255 units of it) with "*" appended; later calls return nothing.
     std::optional<QString> MarkModified(const QString& title);
@@ -91,6 +110,8 @@ class TextSelection {
     // file to its backup file, then writes the table beside the data file and
     // replaces it only when complete. If that fails the data file keeps its old
     // bytes and the changes go to the canceled file (see SaveOutcome::dump).
+    // After a save the selection counts as unchanged and Title() loses its "*";
+    // the history stays, so an undo marks it changed again.
     SaveOutcome SaveSelection();
     // Every other way out: with changes writes the table to the canceled file.
     DumpResult DumpCanceled();
@@ -133,6 +154,9 @@ class TextSelection {
 
   private:
     EditOutcome SetCurrentText(int position, const QString& text);
+    EditOutcome Commit(EditStep step);
+    EditOutcome Replay(const EditStep* step, QString TextChange::*side);
+    std::optional<QString> FollowSavedPoint();
 
     QString fileName_;
     QString title_;
@@ -140,4 +164,6 @@ class TextSelection {
     TextTable original_;
     bool hasOriginal_ = false;
     bool modified_ = false;
+    EditHistory history_;
+    TextTable canceled_;  // read by HasNewerCanceled
 };

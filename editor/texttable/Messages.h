@@ -33,6 +33,18 @@ inline QString CannotStoreText(const QString& name) {
                "このファイルの形式では保存できない文字があるため、保存しませんでした。\n%1")
         .arg(name);
 }
+// What the import could not store: the text file, the line (from 1) and the
+// character as U+XXXX and as itself.
+inline QString CannotStoreCharacter(const QString& textFile, int line, char32_t character) {
+    const QString hex = QStringLiteral("%1").arg(static_cast<uint>(character), 4, 16, QChar(u'0'));
+    return QStringLiteral(
+               "このファイルの形式では保存できない文字があるため、保存しませんでした。\n"
+               "%1 の %2 行目: U+%3 「%4」")
+        .arg(textFile)
+        .arg(line)
+        .arg(hex.toUpper())
+        .arg(QString::fromUcs4(&character, 1));
+}
 inline QString CannotWrite(const QString& name) {
     return QStringLiteral("ファイルを書き込めません。\n%1").arg(name);
 }

@@ -37,6 +37,25 @@ void ExportOne(Reporter* owner, const QString& name) {
     }
 }
 
+// The first text the layout of `table` cannot store, as a message naming the
+// text file's line and the character; empty when every text can be stored.
+QString UnstorableText(const QString& name, const TextTable& table) {
+    for (int i = 0; i < table.Count(); ++i) {
+        const QString& text = table.At(i).Text;
+        const qsizetype at = FirstUnstorableUnit(table.Kind, text);
+        if (at < 0) {
+            continue;
+        }
+        char32_t character = text[at].unicode();
+        if (QChar::isHighSurrogate(character) && at + 1 < text.size() &&
+            text[at + 1].isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(text[at], text[at + 1]);
+        }
+        return messages::CannotStoreCharacter(TextFileName(name), i + 1, character);
+    }
+    return QString();
+}
+
 // One data file of the import; runs in the work folder. The data file is
 // replaced only when its whole new content was written.
 void ImportOne(Reporter* owner, const QString& name) {
@@ -68,7 +87,10 @@ void ImportOne(Reporter* owner, const QString& name) {
     }
     // A text its layout cannot hold, or one that would make the file read as
     // another table, is not stored.
-    if (!CanWriteTextTable(table) || !TableReadsBack(table)) {
+    const QString unstorable = UnstorableText(name, table);
+    if (!unstorable.isEmpty()) {
+        Report(owner, unstorable);
+    } else if (!CanWriteTextTable(table) || !TableReadsBack(table)) {
         Report(owner, messages::CannotStoreText(name));
     } else if (!SaveTextTableFile(name, table)) {
         Report(owner, messages::CannotWrite(name));

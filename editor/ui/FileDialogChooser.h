@@ -12,6 +12,10 @@ class FileDialogChooser : public FileChooser {
     explicit FileDialogChooser(QWidget* owner) : owner_(owner) {}
     QString ChooseOpenFile(const QStringList& filters, const QString& defaultSuffix) override;
     QString ChooseSaveFile(const QStringList& filters, const QString& defaultSuffix) override;
+    QString ChooseOpenFileIn(const QStringList& filters, const QString& defaultSuffix,
+                             const QString& startPath) override;
+    QString ChooseSaveFileIn(const QStringList& filters, const QString& defaultSuffix,
+                             const QString& startPath) override;
 
   private:
     QPointer<QWidget> owner_;

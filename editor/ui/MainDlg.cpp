@@ -4,6 +4,7 @@
 #include "DialogServices.h"
 #include "DialogUnits.h"
 #include "Editions.h"
+#include "FileDialogFolders.h"
 #include "InitDlg.h"
 #include "PackerBridge.h"
 #include "PoExchange.h"
@@ -12,6 +13,7 @@
 #include "Settings.h"
 #include "TextFile.h"
 #include "WorkFolder.h"
+#include "WorkGuards.h"
 #include "ui_MainDlg.h"
 
 #include <QApplication>
@@ -147,6 +149,17 @@ void CMainDlg::RefreshDataFileList(const QString& edition) {
         list->addTopLevelItem(new QTreeWidgetItem(QStringList{QLatin1String(kPlaceholderRow)}));
     }
     SetListState(!names.isEmpty());
+    ShowOriginalsHint(edition);
+}
+
+// An edition with data files but no original file is told where to make them;
+// the hint goes again once the list shows an edition that has them.
+void CMainDlg::ShowOriginalsHint(const QString& edition) {
+    if (LacksOriginalFiles(edition)) {
+        SetActionText(MissingOriginalsHint());
+    } else if (actionText_ == MissingOriginalsHint()) {
+        SetActionText(QString());
+    }
 }
 
 void CMainDlg::SetListState(bool hasDataFiles) {
@@ -196,16 +209,19 @@ void CMainDlg::OnLoad() {
             "ロードすると保存していないデータは消えます。\n続行してもよろしいですか？"))) {
         return;
     }
-    const QString path = chooser_->ChooseOpenFile(CffFileFilters(), QLatin1String(kCffSuffix));
+    const QString path = chooser_->ChooseOpenFileIn(CffFileFilters(), QLatin1String(kCffSuffix),
+                                                    CffOpenStart(TheEditorState()));
     if (path.isEmpty()) {
         return;
     }
+    RememberCffFolder(TheEditorState(), path);
     bool ok = false;
     {
         BusyCursor busy;
         ok = UnpackCff(path, AbsoluteWorkFolder());
     }
     if (ok) {
+        RememberLoadedCff(TheEditorState(), path);
         RefreshDataFileList(SelectedEdition());
     } else {
         reporter_->Error(UnpackFailedMessage());
@@ -213,10 +229,12 @@ void CMainDlg::OnLoad() {
 }
 
 void CMainDlg::OnSave() {
-    const QString path = chooser_->ChooseSaveFile(CffFileFilters(), QLatin1String(kCffSuffix));
+    const QString path = chooser_->ChooseSaveFileIn(CffFileFilters(), QLatin1String(kCffSuffix),
+                                                    CffSaveStart(TheEditorState()));
     if (path.isEmpty()) {
         return;
     }
+    RememberCffFolder(TheEditorState(), path);
     bool ok = false;
     {
         BusyCursor busy;
@@ -236,6 +254,9 @@ void CMainDlg::OnImport() {
 }
 
 void CMainDlg::OnExport() {
+    if (!ConfirmExport(reporter_, SelectedEdition(), ListedDataFiles())) {
+        return;
+    }
     ExportAllTexts(reporter_, SelectedEdition(), ListedDataFiles());
 }
 
@@ -287,13 +308,20 @@ void CMainDlg::OnOpenTextSelection(QTreeWidgetItem* item) {
         name, services_.InjectedReporter(),
         QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
     selection.exec();
+    if (!selection.CanceledDump().isEmpty()) {
+        SetActionText(CanceledKeptText(selection.CanceledDump()));
+    }
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
-    // A push button with the focus takes Enter itself; anywhere else Enter is OK.
+    // A push button with the focus takes Enter itself; in the list it opens
+    // the selected file; anywhere else Enter is OK.
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            if (OpenSelectedByKey()) {
+                return;
+            }
             Close(1);
             return;
         case Qt::Key_Escape:
@@ -302,6 +330,15 @@ void CMainDlg::keyPressEvent(QKeyEvent* event) {
         default:
             QDialog::keyPressEvent(event);
     }
+}
+
+bool CMainDlg::OpenSelectedByKey() {
+    QTreeWidget* list = ui_->listFiles;
+    if (!list->hasFocus() || !list->isEnabled() || list->selectedItems().isEmpty()) {
+        return false;
+    }
+    OnOpenTextSelection(list->selectedItems().constFirst());
+    return true;
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event) {

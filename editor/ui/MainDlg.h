@@ -87,6 +87,8 @@ class CMainDlg : public QDialog {
     QString AbsoluteWorkFolder() const;
     void SetListState(bool hasDataFiles);
     void ShowStatus();
+    void ShowOriginalsHint(const QString& edition);
+    bool OpenSelectedByKey();
 
     std::unique_ptr<Ui::CMainDlg> ui_;
     DialogServices services_;

@@ -28,6 +28,9 @@ bool MessageBoxReporter::Report(const Message& message) {
     if (question) {
         // Closing the box without an answer counts as No.
         box.setEscapeButton(QMessageBox::No);
+        if (message.noIsDefault) {
+            box.setDefaultButton(QMessageBox::No);
+        }
     }
     const int answer = box.exec();
     return !question || answer == QMessageBox::Yes;

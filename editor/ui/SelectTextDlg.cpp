@@ -9,6 +9,7 @@
 #include "ui_SelectTextDlg.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ namespace {
 
 const QString kCountMismatchText = QStringLiteral(
     "原文データと編集データの個数が一致しません\nデータが壊れていないか確認してください");
+const QString kRestoreQuestion = QStringLiteral("前回キャンセルした変更を復元しますか？");
 const QString kNoClipboardTextFormat = QStringLiteral("Unable to get Clipboard data, error: %1");
 // Qt does not hand out the platform's error code of a failed clipboard read.
 constexpr int kClipboardErrorCode = 0;
@@ -63,6 +65,7 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
         return;
     }
     open_ = true;
+    OfferCanceled();
     ShowRows(QString());
     SetUpKeywords();
     DialogPlacement::Apply(TheEditorState().SelectDialogPlacement, *this);
@@ -76,6 +79,46 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
             &CSelectTextDlg::ShowContextMenu);
     connect(ui_->textList->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &CSelectTextDlg::UpdateStatus);
+    SetUpKeys();
+}
+
+// The changes a Cancel kept are offered back once, before the list is filled.
+void CSelectTextDlg::OfferCanceled() {
+    if (!selection_.HasNewerCanceled() || !reporter_->ConfirmDefaultNo(kRestoreQuestion)) {
+        return;
+    }
+    selection_.RestoreCanceled();
+    setWindowTitle(selection_.Title());
+}
+
+// The row keys act on the list when it has the focus, as the menu does; the
+// search box keeps its own editing keys. The others work anywhere in the dialog.
+void CSelectTextDlg::SetUpKeys() {
+    QTableView* list = ui_->textList;
+    AddKey(list, {QKeySequence(QString::fromLatin1(ShortcutOf(kCopyCommand)))},
+           &CSelectTextDlg::Copy);
+    AddKey(list, {QKeySequence(QString::fromLatin1(ShortcutOf(kPasteCommand)))},
+           &CSelectTextDlg::Paste);
+    AddKey(list, {QKeySequence(QString::fromLatin1(ShortcutOf(kRevertCommand)))},
+           &CSelectTextDlg::Revert);
+    AddKey(list, {QKeySequence(QString::fromLatin1(kEditShortcut))}, &CSelectTextDlg::EditSelected);
+    AddKey(this, {QKeySequence(QString::fromLatin1(ShortcutOf(kUndoCommand)))},
+           &CSelectTextDlg::Undo);
+    AddKey(this,
+           {QKeySequence(QString::fromLatin1(ShortcutOf(kRedoCommand))),
+            QKeySequence(QString::fromLatin1(kRedoAlternateShortcut))},
+           &CSelectTextDlg::Redo);
+    AddKey(this, {QKeySequence(QString::fromLatin1(kFindShortcut))}, &CSelectTextDlg::FocusSearch);
+    AddKey(this, {QKeySequence(QString::fromLatin1(kSaveShortcut))}, &CSelectTextDlg::SaveInPlace);
+}
+
+void CSelectTextDlg::AddKey(QWidget* scope, const QList<QKeySequence>& keys,
+                            void (CSelectTextDlg::*run)()) {
+    auto* action = new QAction(scope);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, run);
+    scope->addAction(action);
 }
 
 CSelectTextDlg::~CSelectTextDlg() = default;
@@ -154,8 +197,11 @@ void CSelectTextDlg::reject() {
         QDialog::done(0);
         return;
     }
-    if (selection_.DumpCanceled() == DumpResult::WriteFailed) {
+    const DumpResult dump = selection_.DumpCanceled();
+    if (dump == DumpResult::WriteFailed) {
         reporter_->Information(selection_.DumpFailedText());
+    } else if (dump == DumpResult::Written) {
+        canceledDump_ = selection_.CanceledFileName();
     }
     EndWithZero();
 }
@@ -165,7 +211,19 @@ void CSelectTextDlg::Save() {
     if (outcome.result == SaveResult::CreateFailed) {
         reporter_->Information(selection_.SaveFailedText(outcome));
     }
+    if (outcome.dump == DumpResult::Written) {
+        canceledDump_ = selection_.CanceledFileName();
+    }
     EndWithZero();
+}
+
+// Ctrl+S: the files as "保存" writes them, and the dialog stays open.
+void CSelectTextDlg::SaveInPlace() {
+    const SaveOutcome outcome = selection_.SaveSelection();
+    if (outcome.result == SaveResult::CreateFailed) {
+        reporter_->Information(selection_.SaveFailedText(outcome));
+    }
+    setWindowTitle(selection_.Title());
 }
 
 void CSelectTextDlg::EndWithZero() {
@@ -297,6 +355,16 @@ void CSelectTextDlg::ShowContextMenu() {
         QAction* action = menu.addAction(QString::fromUtf8(item.text));
         action->setData(item.command);
         action->setEnabled(item.command != kPasteCommand || canPaste);
+        if (item.shortcut != nullptr) {
+            // Shown beside the item; the dialog's own keys run the command.
+            action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
+        if (item.command == kUndoCommand) {
+            action->setEnabled(selection_.CanUndo());
+        } else if (item.command == kRedoCommand) {
+            action->setEnabled(selection_.CanRedo());
+        }
         connect(action, &QAction::triggered, this,
                 [this, command = item.command] { RunCommand(command); });
     }
@@ -313,6 +381,12 @@ void CSelectTextDlg::RunCommand(int command) {
             break;
         case kRevertCommand:
             Revert();
+            break;
+        case kUndoCommand:
+            Undo();
+            break;
+        case kRedoCommand:
+            Redo();
             break;
         default:
             break;
@@ -355,4 +429,25 @@ void CSelectTextDlg::Revert() {
     }
     const SelectionRow& shown = model_->Row(row);
     ShowOutcome(selection_.RevertEntry(shown.Number, shown.OriginalText));
+}
+
+void CSelectTextDlg::Undo() {
+    ShowOutcome(selection_.Undo());
+}
+
+void CSelectTextDlg::Redo() {
+    ShowOutcome(selection_.Redo());
+}
+
+void CSelectTextDlg::EditSelected() {
+    const int row = SelectedRow();
+    if (row >= 0) {
+        Edit(model_->index(row, SelectionTableModel::CurrentColumn));
+    }
+}
+
+void CSelectTextDlg::FocusSearch() {
+    QComboBox* combo = ui_->keywordCombo;
+    combo->setFocus(Qt::ShortcutFocusReason);
+    combo->lineEdit()->selectAll();
 }

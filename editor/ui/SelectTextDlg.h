@@ -4,6 +4,7 @@
 #include "TextSelection.h"
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,9 @@ class CSelectTextDlg : public QDialog {
     ~CSelectTextDlg() override;
 
     bool IsOpen() const { return open_; }
+    // The canceled file this dialog wrote its unsaved changes to on the way
+    // out; empty when it wrote none.
+    const QString& CanceledDump() const { return canceledDump_; }
 
     // The dialog always ends with 0.
     int exec() override;
@@ -62,6 +66,14 @@ class CSelectTextDlg : public QDialog {
     void Copy();
     void Paste();
     void Revert();
+    void SetUpKeys();
+    void AddKey(QWidget* scope, const QList<QKeySequence>& keys, void (CSelectTextDlg::*run)());
+    void OfferCanceled();
+    void Undo();
+    void Redo();
+    void EditSelected();
+    void FocusSearch();
+    void SaveInPlace();
     int SelectedRow() const;
     void ShowOutcome(const EditOutcome& outcome);
     void StoreState();
@@ -75,4 +87,5 @@ class CSelectTextDlg : public QDialog {
     QStringList keywords_;     // the keyword list behind the combo box; [0] is ""
     bool popupShown_ = false;  // the keyword list is (or was just) dropped down
     bool open_ = false;
+    QString canceledDump_;
 };

@@ -285,3 +285,16 @@ TEST_F(SettingsTest, DefaultFormsUseProcessStateAndCurrentFolder) {
 }
 
 }  // namespace
+
+TEST_F(SettingsTest, ArchiveFolderAndNameRoundTripAndAreWrittenOnlyOnceKnown) {
+    EditorState state;
+    ASSERT_TRUE(SaveSettings(state, Path()));
+    EXPECT_FALSE(ReadFile().contains("LastCff"));
+    state.LastCffFolder = QStringLiteral("C:/ゲーム/cff");
+    state.LastCffArchive = QStringLiteral("C:/ゲーム/cff/Runeveil2.cff");
+    ASSERT_TRUE(SaveSettings(state, Path()));
+    EXPECT_TRUE(ReadFile().contains("LastCffFolder="));
+    const EditorState loaded = Loaded();
+    EXPECT_EQ(loaded.LastCffFolder, state.LastCffFolder);
+    EXPECT_EQ(loaded.LastCffArchive, state.LastCffArchive);
+}

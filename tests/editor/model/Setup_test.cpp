@@ -5,6 +5,8 @@
 #include "Editions.h"
 #include "OriginalFiles.h"
 
+#include "WorkGuards.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -173,10 +175,30 @@ TEST_F(SetupTest, DemoArchiveBecomesTwentyOneOriginalFiles) {
 TEST_F(SetupTest, SecondRunReplacesTheOriginalFiles) {
     chooser_.paths = {Demo(), Demo()};
     WriteFile(QStringLiteral("Ashen Crown/0003-1111_3_0.dat.org"), "stale");
+    reporter_.answers = {true, true};
     EXPECT_EQ(Run(kAshen, kAshenCrownArchiveSize), 21);
     EXPECT_EQ(Run(kAshen, kAshenCrownArchiveSize), 21);
     EXPECT_NE(ReadFile(QStringLiteral("Ashen Crown/0003-1111_3_0.dat.org")), "stale");
     EXPECT_EQ(reporter_.Texts().last(), QStringLiteral("21個のファイルを展開しました。"));
+    EXPECT_TRUE(reporter_.Texts().contains(SetupReplaceQuestion(1)));
+    EXPECT_TRUE(reporter_.Texts().contains(SetupReplaceQuestion(21)));
+}
+
+TEST_F(SetupTest, ExistingOriginalFilesAreReplacedOnlyAfterAYes) {
+    chooser_.paths = {Demo()};
+    WriteFile(QStringLiteral("Ashen Crown/0003-1111_3_0.dat.org"), "kept");
+    WriteFile(QStringLiteral("Ashen Crown/0003-1111_3_1.dat.org"), "kept");
+    EXPECT_EQ(Run(kAshen, kAshenCrownArchiveSize), kSetupStopped);  // no answer: No
+    ASSERT_EQ(reporter_.messages.size(), 2);
+    const Message& asked = reporter_.messages[1];
+    EXPECT_EQ(asked.text, SetupReplaceQuestion(2));
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("2個")));
+    EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(asked.noIsDefault);
+    EXPECT_EQ(ReadFile(QStringLiteral("Ashen Crown/0003-1111_3_0.dat.org")), "kept");
+    EXPECT_EQ(CountOriginalFiles(PathOf(kAshen)), 2);
+    EXPECT_EQ(Entries(QStringLiteral("temp")), QStringList());
+    EXPECT_EQ(Current(), Root());
 }
 
 TEST_F(SetupTest, SizeQuestionAnsweredNoLeavesEverythingAsItWas) {
@@ -250,10 +272,11 @@ TEST_F(SetupTest, UnpackFailureIsReportedThenCounted) {
     ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("TARNBOX"))));
     WriteFile(QStringLiteral("Ashen Crown/0001-0002_3_4.dat.org"), "from an earlier run");
     chooser_.paths.push_back(Demo());
+    reporter_.answers.push_back(true);
     EXPECT_EQ(Run(kAshen, kAshenCrownArchiveSize), 1);
     EXPECT_EQ(reporter_.Texts(),
               (QStringList{QStringLiteral("ファイルサイズの一致が確認されました。"),
-                           UnpackFailedMessage(),
+                           SetupReplaceQuestion(1), UnpackFailedMessage(),
                            QStringLiteral("1個のファイルを展開しました。\n"
                                           "いくつか展開に失敗したかもしれません。")}));
     EXPECT_EQ(Current(), Root());

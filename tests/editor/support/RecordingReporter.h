@@ -46,8 +46,19 @@ class ScriptedFileChooser : public FileChooser {
     QString ChooseSaveFile(const QStringList& filters, const QString& suffix) override {
         return Next(filters, suffix);
     }
+    QString ChooseOpenFileIn(const QStringList& filters, const QString& suffix,
+                             const QString& startPath) override {
+        askedStartPaths.append(startPath);
+        return Next(filters, suffix);
+    }
+    QString ChooseSaveFileIn(const QStringList& filters, const QString& suffix,
+                             const QString& startPath) override {
+        askedStartPaths.append(startPath);
+        return Next(filters, suffix);
+    }
 
     std::deque<QString> paths;
+    QStringList askedStartPaths;  // one per dialog opened with a start
     QList<QStringList> askedFilters;
     QStringList askedSuffixes;
 

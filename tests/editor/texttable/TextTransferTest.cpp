@@ -193,6 +193,31 @@ TEST_F(TextTransferTest, TaggedRunTextThatItsLayoutCannotStoreIsRefused) {
     EXPECT_EQ(owner.messages.size(), 1);
 }
 
+TEST_F(TextTransferTest, TheRefusalNamesTheFileTheLineAndTheCharacter) {
+    const QByteArray tagged = Hex("36010000 42010000010203040506 4800 4301 0000010203040506 4900");
+    struct Case {
+        QString second;
+        QString shown;
+    };
+    const Case cases[] = {
+        {u"ok\u00ff\u0100x"_qs, u"U+0100 「\u0100」"_qs},
+        {u"\u65e5\u672c"_qs, u"U+65E5 「\u65e5」"_qs},
+        {QStringLiteral("a\U0001F600"), QStringLiteral("U+1F600 「\U0001F600」")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        owner.messages.clear();
+        Put("0001-0002_3_4.dat", tagged);
+        Put("0001-0002_3_4.dat.txt", TextFileOf({"Hey", c.second}));
+        Import({"0001-0002_3_4.dat"});
+        EXPECT_EQ(Get("0001-0002_3_4.dat"), tagged);
+        ASSERT_EQ(owner.messages.size(), 2);
+        EXPECT_TRUE(owner.messages[1].text.endsWith(
+            QStringLiteral("0001-0002_3_4.dat.txt の 2 行目: ") + c.shown))
+            << owner.messages[1].text.toStdString();
+    }
+}
+
 TEST_F(TextTransferTest, FilesThatCannotBeImportedAreLeftSilently) {
     Put("0001-0002_3_4.dat", QByteArray());  // empty data file
     Put("0001-0002_3_4.dat.txt", TextFileOf({"x"}));

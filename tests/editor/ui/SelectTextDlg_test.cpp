@@ -366,7 +366,8 @@ TEST_F(SelectTextDlgTest, TheContextMenuHasTheThreeCommandsAndGreysPasteWithoutT
         EXPECT_TRUE(MenuAction(menu, QStringLiteral("コピー(&C)"))->isEnabled());
         EXPECT_TRUE(MenuAction(menu, QStringLiteral("原文に戻す(&R)"))->isEnabled());
     });
-    EXPECT_EQ(texts, (QStringList{"コピー(&C)", "貼り付け(&P)", "-", "原文に戻す(&R)"}));
+    EXPECT_EQ(texts, (QStringList{"コピー(&C)", "貼り付け(&P)", "-", "原文に戻す(&R)", "-",
+                                  "元に戻す", "やり直し"}));
     EXPECT_FALSE(pasteEnabled);
     QGuiApplication::clipboard()->setText("t");
     RightClick(*dialog, [&](QMenu* menu) {
