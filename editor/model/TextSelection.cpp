@@ -1,8 +1,10 @@
 #include "TextSelection.h"
 
 #include "DataFile.h"
+#include "StorableText.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -56,6 +58,23 @@ bool ReadIfPresent(const QString& path, Reporter* owner, TextTable& table, bool&
     const int read = ReadTextTable(owner, file, table);
     file.close();
     return read != 0;
+}
+
+// Copies `from` to `to` through a file beside `to` that replaces it only once
+// complete: until then an older `to` stays whole.
+bool CopyIntoPlace(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    QSaveFile target(to);
+    if (source.error() != QFileDevice::NoError || !target.open(QIODevice::WriteOnly) ||
+        target.write(bytes) != bytes.size() || !target.flush()) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
 }
 
 }  // namespace
@@ -171,9 +190,17 @@ std::optional<QString> TextSelection::MarkModified(const QString& title) {
     return title_;
 }
 
+QString TextSelection::UnstorableNotice(const QString& text) const {
+    return UnstorableTextNotice(current_.Kind, text);
+}
+
 EditOutcome TextSelection::SetCurrentText(int position, const QString& text) {
     EditOutcome outcome;
     if (position < 0 || position >= current_.Count()) {
+        return outcome;
+    }
+    outcome.refusal = UnstorableNotice(text);
+    if (!outcome.refusal.isEmpty()) {
         return outcome;
     }
     current_.At(position).Text = text;
@@ -192,6 +219,9 @@ EditOutcome TextSelection::ApplyEdit(int number, const QString& originalText,
         return {};
     }
     EditOutcome outcome = SetCurrentText(edited, newText);
+    if (!outcome.refusal.isEmpty()) {
+        return outcome;
+    }
     // An empty original wording is shared by many unrelated entries: spreading
     // over it would rewrite all of them with one click, so it changes the
     // edited entry alone.
@@ -226,10 +256,9 @@ SaveOutcome TextSelection::SaveSelection() {
     if (!modified_) {
         return {SaveResult::NothingToSave, DumpResult::NotNeeded};
     }
-    // QFile::copy does not replace, so the old backup goes first. A failed
-    // copy does not stop the save.
-    QFile::remove(BackupFileName());
-    QFile::copy(fileName_, BackupFileName());
+    // The new backup replaces the old one only once complete. A failed copy
+    // does not stop the save.
+    CopyIntoPlace(fileName_, BackupFileName());
     // Bytes that would no longer open as this table must not replace the data
     // file; the changes go to the canceled file instead.
     if (TableReadsBack(current_) && SaveTextTableFile(fileName_, current_)) {

@@ -44,6 +44,9 @@ struct SaveOutcome {
 struct EditOutcome {
     QList<int> positions;             // 0-based entries whose current text was set, ascending
     std::optional<QString> newTitle;  // set when this call made the first change
+    // Set when the data file's layout cannot store the new text: then nothing
+    // changed, and this is the notice for the user (UnstorableTextNotice).
+    QString refusal;
 };
 
 // The window-free state of one open text selection dialog: the data file's
@@ -82,6 +85,11 @@ class TextSelection {
     EditOutcome RevertEntry(int number, const QString& originalText);
     // Sets the current text of `number` to `text`.
     EditOutcome PasteEntry(int number, const QString& text);
+    // The three above refuse a text the data file cannot store (a TaggedRun
+    // file keeps units up to 0x00FF only): the table never holds a change that
+    // Save or Cancel could not write. UnstorableNotice tells beforehand.
+    QString UnstorableNotice(const QString& text) const;
+    DataFileKind Kind() const { return current_.Kind; }
 
     // Marks the selection changed. On the first call returns `title` (at most
     // 255 units of it) with "*" appended; later calls return nothing.
