@@ -122,7 +122,8 @@ class TextSelection {
     // Positions 1 to 20 of the keyword list: what goes back to SearchHistory.
     static QStringList HistoryFromKeywordList(const QStringList& list);
 
-    // Simple per-unit lower-case mapping, as the search uses it.
+    // The simple Unicode lower-case mapping of every character (U+0130 to "i",
+    // pairs as the character they make), unit for unit, as the search uses it.
     static QString LowerCase(const QString& text);
 
     const QString& FileName() const { return fileName_; }
