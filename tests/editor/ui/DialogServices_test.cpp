@@ -10,7 +10,10 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -103,6 +106,40 @@ TEST(MessageBoxReporterTest, EachKindBecomesItsBox) {
         });
         EXPECT_EQ(c.report(reporter), c.escapeAnswer);
         EXPECT_TRUE(ran);
+    }
+}
+
+// Qt shows the application's name for an empty title; the box clears it on
+// the window itself. Only an X11 display can show it: run this test with
+// QT_QPA_PLATFORM=xcb (for example under xvfb-run); it reads the window's name
+// properties with xprop.
+TEST(MessageBoxReporterTest, EmptyCaptionShowsNoTitleOnX11) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") ||
+        QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
+        GTEST_SKIP() << "needs an X11 display and xprop";
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("Lorewright"));
+    for (const bool empty : {true, false}) {
+        QByteArray names;
+        MessageBoxReporter reporter(nullptr, [&](QMessageBox& box) {
+            box.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+            QProcess xprop;
+            xprop.start(QStringLiteral("xprop"),
+                        {QStringLiteral("-id"), QString::number(box.winId()),
+                         QStringLiteral("_NET_WM_NAME"), QStringLiteral("WM_NAME")});
+            xprop.waitForFinished();
+            names = xprop.readAllStandardOutput();
+            return int(QMessageBox::Ok);
+        });
+        if (empty) {
+            reporter.Information("t");
+            EXPECT_EQ(names, "_NET_WM_NAME(UTF8_STRING) = \nWM_NAME(STRING) = \n");
+        } else {
+            reporter.Error("t");
+            // A caption of its own is shown as it is (xprop may escape it).
+            EXPECT_TRUE(names.startsWith("_NET_WM_NAME(UTF8_STRING) = \"")) << names.toStdString();
+        }
     }
 }
 
