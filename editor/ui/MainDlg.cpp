@@ -50,8 +50,8 @@ QString PackFailedMessage(const QString& dataFile) {
     if (dataFile.isEmpty()) {
         return PackFailedMessage();
     }
-    return PackFailedMessage() +
-           QStringLiteral("\n\ncffに正しく格納できなかったデータファイル: ") + dataFile;
+    return PackFailedMessage() + QStringLiteral("\n\ncffに正しく格納できなかったデータファイル: ") +
+           dataFile;
 }
 
 }  // namespace
