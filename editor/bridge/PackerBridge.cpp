@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <filesystem>
+#include <system_error>
+
 #include "EditorState.h"
 #include "PackerProcess.h"
 #include "ScopedCurrentDirectory.h"
@@ -22,6 +25,24 @@ constexpr unsigned char kArchiveMagic[kMagicSize] = {0x12, 0xDD, 0x72, 0xDD};
 QString PackerPath() {
     return QFileInfo(StartDirectory() + QLatin1Char('/') + QLatin1String(kPackerFileName))
         .absoluteFilePath();
+}
+
+// True when both paths name one file (also through links).
+bool SameFile(const QString& a, const QString& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
+                                       std::filesystem::path(b.toStdU16String()), error) &&
+           !error;
+}
+
+void RemoveChunkFiles() {
+    const QStringList chunkFiles =
+        QDir::current().entryList({QLatin1String(kChunkFilePattern)}, QDir::Files, QDir::Name);
+    for (const QString& name : chunkFiles) {
+        if (IsDataFileName(name)) {
+            QFile::remove(name);
+        }
+    }
 }
 
 }  // namespace
@@ -54,10 +75,15 @@ bool UnpackCff(const QString& archivePath, const QString& workFolder) {
     }
     const QString packer = PackerPath();
     const QString tempArchive = QDir(workFolder).filePath(QLatin1String(kTempArchiveName));
-    // A temp.bin left by an interrupted run would make every later copy fail.
-    QFile::remove(tempArchive);
-    if (!QFile::copy(archivePath, tempArchive)) {
-        return false;
+    // The user may pick the work folder's own temp.bin: then it is unpacked
+    // where it lies and kept, since a chosen file is never deleted.
+    const bool chosenIsTemp = SameFile(archivePath, tempArchive);
+    if (!chosenIsTemp) {
+        // A temp.bin left by an interrupted run would make every later copy fail.
+        QFile::remove(tempArchive);
+        if (!QFile::copy(archivePath, tempArchive)) {
+            return false;
+        }
     }
     ScopedCurrentDirectory inWorkFolder(workFolder);
     // The packer must never run in another folder than the one asked for.
@@ -67,10 +93,16 @@ bool UnpackCff(const QString& archivePath, const QString& workFolder) {
     if (!RunPackerProcess(packer, {QStringLiteral("u"), QLatin1String(kTempArchiveName)},
                           QDir::currentPath())) {
         // No packer ran: the archive copy would only lie there until the next load.
-        QFile::remove(QLatin1String(kTempArchiveName));
+        if (!chosenIsTemp) {
+            QFile::remove(QLatin1String(kTempArchiveName));
+        }
         return false;
     }
-    CleanWorkFolder();
+    if (chosenIsTemp) {
+        RemoveChunkFiles();
+    } else {
+        CleanWorkFolder();
+    }
     return true;
 }
 
@@ -87,12 +119,6 @@ bool PackCff(const QString& archivePath, const QString& workFolder) {
 }
 
 void CleanWorkFolder() {
-    const QStringList chunkFiles =
-        QDir::current().entryList({QLatin1String(kChunkFilePattern)}, QDir::Files, QDir::Name);
-    for (const QString& name : chunkFiles) {
-        if (IsDataFileName(name)) {
-            QFile::remove(name);
-        }
-    }
+    RemoveChunkFiles();
     QFile::remove(QLatin1String(kTempArchiveName));
 }

@@ -4,9 +4,14 @@
 // work folder (argument list, never a shell) and tidies the folder after it.
 
 #include <QString>
+#include <QtGlobal>
 
-// The packer program beside the editor (TARNBOX.EXE on Windows).
+// The packer program beside the editor: the one place that names its file.
+#ifdef Q_OS_WIN
+inline constexpr char kPackerFileName[] = "TARNBOX.EXE";
+#else
 inline constexpr char kPackerFileName[] = "TARNBOX";
+#endif
 
 // True when an entry named like the packer exists in the current directory.
 bool IsPackerPresent();
@@ -18,7 +23,8 @@ bool IsDataFileName(const QString& name);
 
 // Copies the archive into `workFolder` as temp.bin, runs "u temp.bin" there and
 // tidies the folder. False when the path is empty, not an archive, the copy
-// fails or the packer cannot be started.
+// fails or the packer cannot be started. The chosen archive itself is never
+// deleted or changed, also when it is that folder's temp.bin.
 bool UnpackCff(const QString& archivePath, const QString& workFolder);
 // Runs "p <archivePath>" in `workFolder`. False when the path is empty or the
 // packer cannot be started.

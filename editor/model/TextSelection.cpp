@@ -1,42 +1,88 @@
 #include "TextSelection.h"
 
 #include "DataFile.h"
+#include "StorableText.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
-constexpr char16_t kAsciiEnd = 0x80;
 constexpr char16_t kLastBmpUnit = 0xFFFF;
+constexpr size_t kUnitCount = 0x10000;
+// U+0130 (İ): its full lower case is two characters, so QChar::toLower keeps
+// it; its simple lower case is "i".
+constexpr char16_t kCapitalIWithDot = 0x0130;
 
-// The simple lower-case mapping of one UTF-16 unit. Surrogate units map to
-// themselves, so a pair is compared unit by unit as typed.
+// The simple lower-case mapping of a unit outside a surrogate pair.
 char16_t LowerUnit(char16_t unit) {
-    if (unit < kAsciiEnd) {
-        return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+    if (unit == kCapitalIWithDot) {
+        return u'i';
     }
     const char32_t lower = QChar::toLower(static_cast<char32_t>(unit));
     return lower <= kLastBmpUnit ? static_cast<char16_t>(lower) : unit;
 }
 
-// Whether `lowerKey` occurs in `text` once every unit of the text is mapped to
-// lower case. Maps on the fly, so a search allocates nothing per entry.
+// LowerUnit of every unit, worked out once: a search looks up each unit of
+// every text, and one table load is cheaper than the mapping's own lookups.
+// Surrogate units map to themselves.
+const std::array<char16_t, kUnitCount>& LowerTable() {
+    static const auto table = [] {
+        std::array<char16_t, kUnitCount> lower{};
+        for (size_t unit = 0; unit < kUnitCount; ++unit) {
+            const auto u = static_cast<char16_t>(unit);
+            lower[unit] = QChar::isSurrogate(u) ? u : LowerUnit(u);
+        }
+        return lower;
+    }();
+    return table;
+}
+
+// The lowered unit at `i` of a surrogate pair, mapped as the character the
+// pair makes. The simple lower case of a character beyond the BMP lies beyond
+// it too, so each unit of the pair maps to one unit of the lowered pair. A
+// lone half stays as it is.
+Q_NEVER_INLINE char16_t LowerInPair(QStringView text, qsizetype i) {
+    const char16_t unit = text[i].unicode();
+    const qsizetype high = QChar::isLowSurrogate(unit) ? i - 1 : i;
+    if (high < 0 || high + 1 >= text.size() || !text[high].isHighSurrogate() ||
+        !text[high + 1].isLowSurrogate()) {
+        return unit;
+    }
+    const char32_t lower = QChar::toLower(QChar::surrogateToUcs4(text[high], text[high + 1]));
+    if (!QChar::requiresSurrogates(lower)) {
+        return unit;
+    }
+    return high == i ? QChar::highSurrogate(lower) : QChar::lowSurrogate(lower);
+}
+
+// The lower-cased unit at `i` of `text`, looked up in `table` (LowerTable).
+inline char16_t LowerAt(const std::array<char16_t, kUnitCount>& table, QStringView text,
+                        qsizetype i) {
+    const char16_t unit = text[i].unicode();
+    return QChar::isSurrogate(unit) ? LowerInPair(text, i) : table[unit];
+}
+
+// Whether `lowerKey` occurs in `text` once every character of the text is
+// mapped to lower case. Maps on the fly, so a search allocates nothing per entry.
 bool ContainsLowered(QStringView text, QStringView lowerKey) {
     const qsizetype keyLength = lowerKey.size();
     if (keyLength == 0) {
         return true;
     }
+    const auto& table = LowerTable();
     const char16_t first = lowerKey[0].unicode();
     const qsizetype lastStart = text.size() - keyLength;
     for (qsizetype i = 0; i <= lastStart; ++i) {
-        if (LowerUnit(text[i].unicode()) != first) {
+        if (LowerAt(table, text, i) != first) {
             continue;
         }
         qsizetype j = 1;
-        while (j < keyLength && LowerUnit(text[i + j].unicode()) == lowerKey[j].unicode()) {
+        while (j < keyLength && LowerAt(table, text, i + j) == lowerKey[j].unicode()) {
             ++j;
         }
         if (j == keyLength) {
@@ -59,6 +105,23 @@ bool ReadIfPresent(const QString& path, Reporter* owner, TextTable& table, bool&
     return read != 0;
 }
 
+// Copies `from` to `to` through a file beside `to` that replaces it only once
+// complete: until then an older `to` stays whole.
+bool CopyIntoPlace(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    QSaveFile target(to);
+    if (source.error() != QFileDevice::NoError || !target.open(QIODevice::WriteOnly) ||
+        target.write(bytes) != bytes.size() || !target.flush()) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
+}
+
 }  // namespace
 
 QString TextSelection::TitleFor(const QString& fileName) {
@@ -66,9 +129,10 @@ QString TextSelection::TitleFor(const QString& fileName) {
 }
 
 QString TextSelection::LowerCase(const QString& text) {
+    const auto& table = LowerTable();
     QString lower(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        lower[i] = QChar(LowerUnit(text[i].unicode()));
+        lower[i] = QChar(LowerAt(table, text, i));
     }
     return lower;
 }
@@ -174,9 +238,18 @@ std::optional<QString> TextSelection::MarkModified(const QString& title) {
     return title_;
 }
 
+QString TextSelection::UnstorableNotice(const QString& text) const {
+    return UnstorableTextNotice(current_.Kind, text);
+}
+
 EditOutcome TextSelection::SetCurrentText(int position, const QString& text) {
     if (position < 0 || position >= current_.Count()) {
         return {};
+    }
+    EditOutcome refused;
+    refused.refusal = UnstorableNotice(text);
+    if (!refused.refusal.isEmpty()) {
+        return refused;
     }
     return Commit({TextChange{position, current_.At(position).Text, text}});
 }
@@ -270,6 +343,13 @@ EditOutcome TextSelection::ApplyEdit(int number, const QString& originalText,
     if (!replaceAll && newText == current_.At(edited).Text) {
         return {};
     }
+    // Text the file cannot store never enters the table, so Save and Cancel
+    // always have somewhere to put the work.
+    EditOutcome refused;
+    refused.refusal = UnstorableNotice(newText);
+    if (!refused.refusal.isEmpty()) {
+        return refused;
+    }
     // An empty original wording is shared by many unrelated entries: spreading
     // over it would rewrite all of them with one click, so it changes the
     // edited entry alone.
@@ -297,10 +377,9 @@ SaveOutcome TextSelection::SaveSelection() {
     if (!modified_) {
         return {SaveResult::NothingToSave, DumpResult::NotNeeded};
     }
-    // QFile::copy does not replace, so the old backup goes first. A failed
-    // copy does not stop the save.
-    QFile::remove(BackupFileName());
-    QFile::copy(fileName_, BackupFileName());
+    // The new backup replaces the old one only once complete. A failed copy
+    // does not stop the save.
+    CopyIntoPlace(fileName_, BackupFileName());
     // Bytes that would no longer open as this table must not replace the data
     // file; the changes go to the canceled file instead.
     if (TableReadsBack(current_) && SaveTextTableFile(fileName_, current_)) {

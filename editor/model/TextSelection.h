@@ -45,6 +45,9 @@ struct SaveOutcome {
 struct EditOutcome {
     QList<int> positions;             // 0-based entries whose current text was set, ascending
     std::optional<QString> newTitle;  // set when the title changes either way
+    // Set when the data file's layout cannot store the new text: then nothing
+    // changed, and this is the notice for the user (UnstorableTextNotice).
+    QString refusal;
 };
 
 // The window-free state of one open text selection dialog: the data file's
@@ -83,6 +86,11 @@ class TextSelection {
     EditOutcome RevertEntry(int number, const QString& originalText);
     // Sets the current text of `number` to `text`.
     EditOutcome PasteEntry(int number, const QString& text);
+    // The three above refuse a text the data file cannot store (a TaggedRun
+    // file keeps units up to 0x00FF only): the table never holds a change that
+    // Save or Cancel could not write. UnstorableNotice tells beforehand.
+    QString UnstorableNotice(const QString& text) const;
+    DataFileKind Kind() const { return current_.Kind; }
 
     // One step back or forward in the edit history: the texts of every entry
     // the step set go back to what they were before it (Undo) or after it
@@ -135,7 +143,8 @@ class TextSelection {
     // Positions 1 to 20 of the keyword list: what goes back to SearchHistory.
     static QStringList HistoryFromKeywordList(const QStringList& list);
 
-    // Simple per-unit lower-case mapping, as the search uses it.
+    // The simple Unicode lower-case mapping of every character (U+0130 to "i",
+    // pairs as the character they make), unit for unit, as the search uses it.
     static QString LowerCase(const QString& text);
 
     const QString& FileName() const { return fileName_; }

@@ -2,6 +2,7 @@
 
 #include "DialogUnits.h"
 #include "EditorState.h"
+#include "StorableText.h"
 #include "ui_EditTextDlg.h"
 
 #include <QKeyEvent>
@@ -12,30 +13,13 @@ namespace {
 
 const QString kNoOriginalText = QStringLiteral("原文ファイルが作成されていません");
 
-// The edit box keeps paragraphs, not line-break characters: CR LF, CR and LF
-// all come back from it as one paragraph separator.
+// The edit box keeps paragraphs: its raw text has this between them.
 constexpr QChar kParagraphSeparator(0x2029);
 
 // The raw document text keeps every character as typed (a plain-text read-back
 // would also turn no-break spaces into spaces).
 QString RawText(const QPlainTextEdit& edit) {
     return edit.document()->toRawText();
-}
-
-// The line break an edited text gets: the first one the original text used, so
-// a text written with CR LF keeps CR LF. LF alone otherwise, which keeps the
-// text on one line of an exported text file.
-QString LineBreakOf(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r') {
-            return (i + 1 < text.size() && text[i + 1] == u'\n') ? QStringLiteral("\r\n")
-                                                                 : QStringLiteral("\r");
-        }
-        if (text[i] == u'\n') {
-            return QStringLiteral("\n");
-        }
-    }
-    return QStringLiteral("\n");
 }
 
 }  // namespace
@@ -49,8 +33,12 @@ QString CEditTextDlg::LimitText(const QString& text) {
     return text.left(end);
 }
 
-CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::EditTextDlg>()), request_(request) {
+CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent, Reporter* reporter)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::EditTextDlg>()),
+      services_(this, reporter, nullptr),
+      request_(request),
+      shown_(ToEditableText(request.CurrentText)) {
     ui_->setupUi(this);
     ApplyDialogUnits(this);
     connect(ui_->okButton, &QPushButton::clicked, this, &CEditTextDlg::accept);
@@ -59,7 +47,7 @@ CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent)
     const bool hasOriginal = !request_.OriginalText.isEmpty();
     ui_->originalEdit->setPlainText(hasOriginal ? request_.OriginalText : kNoOriginalText);
     ui_->replaceAllCheck->setEnabled(hasOriginal);
-    ui_->currentEdit->setPlainText(request_.CurrentText);
+    ui_->currentEdit->setPlainText(shown_.text);
     shownCurrent_ = RawText(*ui_->currentEdit);
     // Shown also while greyed: OK hands the remembered state back unchanged.
     ui_->replaceAllCheck->setChecked(TheEditorState().ReplaceAllSameOriginal);
@@ -72,17 +60,30 @@ CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent)
 CEditTextDlg::~CEditTextDlg() = default;
 
 void CEditTextDlg::accept() {
+    const QString text = LimitText(EditedText());
+    // The dialog stays open: the user can change what the file cannot store.
+    const QString refusal = UnstorableTextNotice(request_.Kind, text);
+    if (!refusal.isEmpty()) {
+        services_.TheReporter()->Notice(refusal);
+        return;
+    }
     TheEditorState().ReplaceAllSameOriginal = ui_->replaceAllCheck->isChecked();
-    request_.CurrentText = LimitText(EditedText());
+    request_.CurrentText = text;
     done(1);
 }
 
 bool CEditTextDlg::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the text box is the OK command, not a line break.
+    // Enter in the text box is the OK command; Ctrl+Enter and Shift+Enter
+    // start a new line, as in the platform's multi-line edit boxes.
     if (watched == ui_->currentEdit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            accept();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+                // A paragraph, not the line separator Shift+Enter gives by default.
+                ui_->currentEdit->insertPlainText(QStringLiteral("\n"));
+            } else {
+                accept();
+            }
             return true;
         }
     }
@@ -96,7 +97,8 @@ QString CEditTextDlg::EditedText() const {
     if (shown == shownCurrent_) {
         return request_.CurrentText;
     }
-    QString text = shown;
-    text.replace(kParagraphSeparator, LineBreakOf(request_.CurrentText));
-    return text;
+    QString edited = shown;
+    edited.replace(kParagraphSeparator, QChar(u'\n'));
+    // Breaks the user did not touch keep their own stored form.
+    return FromEditableText(shown_, edited);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "DialogServices.h"
+#include "EditLineBreaks.h"
+#include "TextTable.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -17,6 +21,8 @@ struct EditTextRequest {
     QString NumberText;    // the row's "No." text, for the title only
     QString OriginalText;  // empty when the row has no original wording
     QString CurrentText;   // in: the row's current text; out after OK: the edited text
+    // The data file's layout: OK refuses a text it cannot store.
+    DataFileKind Kind = Empty;
 };
 
 // The modal window in which one text is rewritten. It changes no table: OK
@@ -34,7 +40,8 @@ class CEditTextDlg : public QDialog {
     // a surrogate pair at the end: a lone half is no character.
     static QString LimitText(const QString& text);
 
-    CEditTextDlg(EditTextRequest& request, QWidget* parent = nullptr);
+    // Messages go to `reporter`, or to message boxes owned by this dialog.
+    CEditTextDlg(EditTextRequest& request, QWidget* parent = nullptr, Reporter* reporter = nullptr);
     ~CEditTextDlg() override;
 
     void accept() override;
@@ -46,6 +53,8 @@ class CEditTextDlg : public QDialog {
     QString EditedText() const;
 
     std::unique_ptr<Ui::EditTextDlg> ui_;
+    DialogServices services_;
     EditTextRequest& request_;
+    EditableText shown_;    // the current text as shown, with its breaks' stored forms
     QString shownCurrent_;  // the current text as the edit box held it at opening
 };

@@ -5,11 +5,20 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
+class QFileDialog;
+
 // The archive file dialogs: open takes existing files only, save asks before it
 // overwrites. Both are owned by the active window and return full paths.
 class FileDialogChooser : public FileChooser {
   public:
-    explicit FileDialogChooser(QWidget* owner) : owner_(owner) {}
+    // Runs the dialog once it is set up and returns its result; exec() unless
+    // a test looks at the dialog and answers instead.
+    using Runner = std::function<int(QFileDialog&)>;
+
+    explicit FileDialogChooser(QWidget* owner, Runner runner = Runner())
+        : owner_(owner), runner_(std::move(runner)) {}
     QString ChooseOpenFile(const QStringList& filters, const QString& defaultSuffix) override;
     QString ChooseSaveFile(const QStringList& filters, const QString& defaultSuffix) override;
     QString ChooseOpenFileIn(const QStringList& filters, const QString& defaultSuffix,
@@ -18,5 +27,9 @@ class FileDialogChooser : public FileChooser {
                              const QString& startPath) override;
 
   private:
+    QString Choose(bool save, const QStringList& filters, const QString& suffix,
+                   const QString& startPath = QString());
+
     QPointer<QWidget> owner_;
+    Runner runner_;
 };

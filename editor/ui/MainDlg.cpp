@@ -1,6 +1,7 @@
 #include "MainDlg.h"
 
 #include "AboutDlg.h"
+#include "CheckedPack.h"
 #include "DialogServices.h"
 #include "DialogUnits.h"
 #include "Editions.h"
@@ -45,6 +46,15 @@ QString PackFailedMessage() {
     return QStringLiteral(
         "cffの保存に失敗しました。\n・TARNBOXが正しく配置されていない\n・cffファイルに異常がある\n"
         "・ディスクに書き込める状態ではない\nなどの原因が考えられます。");
+}
+
+// The failure message, with the data file whose chunk did not read back.
+QString PackFailedMessage(const QString& dataFile) {
+    if (dataFile.isEmpty()) {
+        return PackFailedMessage();
+    }
+    return PackFailedMessage() + QStringLiteral("\n\ncffに正しく格納できなかったデータファイル: ") +
+           dataFile;
 }
 
 }  // namespace
@@ -235,17 +245,17 @@ void CMainDlg::OnSave() {
         return;
     }
     RememberCffFolder(TheEditorState(), path);
-    bool ok = false;
+    ArchiveCheckResult packed;
     {
         BusyCursor busy;
-        // A packer that ran but wrote no archive (it deletes a failed one) has
-        // not saved anything, so the archive itself is checked as well.
-        ok = PackCff(path, AbsoluteWorkFolder()) && IsCffFile(path);
+        // The new archive is read back before it takes the chosen name: one
+        // that does not hold the data files never replaces an older archive.
+        packed = PackCffChecked(path, AbsoluteWorkFolder());
     }
-    if (ok) {
+    if (packed.ok) {
         RefreshDataFileList(SelectedEdition());
     } else {
-        reporter_->Error(PackFailedMessage());
+        reporter_->Error(PackFailedMessage(packed.dataFile));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "MessageBoxReporter.h"
 
+#include "EmptyWindowTitle.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -32,6 +34,9 @@ bool MessageBoxReporter::Report(const Message& message) {
             box.setDefaultButton(QMessageBox::No);
         }
     }
-    const int answer = box.exec();
+    if (message.caption.isEmpty()) {
+        ShowEmptyTitle(box);
+    }
+    const int answer = runner_ ? runner_(box) : box.exec();
     return !question || answer == QMessageBox::Yes;
 }

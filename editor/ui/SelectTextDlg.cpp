@@ -1,5 +1,6 @@
 #include "SelectTextDlg.h"
 
+#include "ClipboardText.h"
 #include "DialogPlacement.h"
 #include "DialogUnits.h"
 #include "EditTextDlg.h"
@@ -320,8 +321,9 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
         return;
     }
     const SelectionRow row = model_->Row(index.row());
-    EditTextRequest request{QString::number(row.Number), row.OriginalText, row.CurrentText};
-    CEditTextDlg editor(request, this);
+    EditTextRequest request{QString::number(row.Number), row.OriginalText, row.CurrentText,
+                            selection_.Kind()};
+    CEditTextDlg editor(request, this, services_.InjectedReporter());
     if (editor.exec() != 1) {
         return;
     }
@@ -330,6 +332,9 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
 }
 
 void CSelectTextDlg::ShowOutcome(const EditOutcome& outcome) {
+    if (!outcome.refusal.isEmpty()) {
+        reporter_->Notice(outcome.refusal);
+    }
     for (const int position : outcome.positions) {
         model_->SetCurrentText(position, selection_.CurrentText(position));
     }
@@ -346,7 +351,7 @@ int CSelectTextDlg::SelectedRow() const {
 void CSelectTextDlg::ShowContextMenu() {
     QMenu menu(this);
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    const bool canPaste = clipboard != nullptr && clipboard->hasText();
+    const bool canPaste = HoldsPlainText(clipboard);
     for (const MenuItemResource& item : kSelectTextMenu) {
         if (item.command == 0) {
             menu.addSeparator();
@@ -408,15 +413,11 @@ void CSelectTextDlg::Paste() {
         return;
     }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data == nullptr || !data->hasText()) {
+    if (!HoldsPlainText(data)) {
         reporter_->Information(kNoClipboardTextFormat.arg(kClipboardErrorCode));
         return;
     }
-    QString text = data->text();
-    const qsizetype zero = text.indexOf(QChar(0));
-    if (zero >= 0) {
-        text.truncate(zero);
-    }
+    const QString text = PlainTextOf(data);
     // Held to the edit box's limit: a longer text would be written whole but
     // could not be read back from the data file.
     ShowOutcome(selection_.PasteEntry(model_->Row(row).Number, CEditTextDlg::LimitText(text)));

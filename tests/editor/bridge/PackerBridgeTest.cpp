@@ -2,7 +2,6 @@
 // folder holds a link to it, StartDirectory points there, and every test has
 // its own work folder.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -10,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "ArchiveBytes.h"
 #include "EditorState.h"
 #include "LoggingPacker.h"
 #include "PackerBridge.h"
@@ -19,50 +19,6 @@
 #endif
 
 namespace {
-
-QByteArray Level6(const QByteArray& data) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    QByteArray out(static_cast<qsizetype>(size), '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-              reinterpret_cast<const Bytef*>(data.constData()), static_cast<uLong>(data.size()), 6);
-    out.resize(static_cast<qsizetype>(size));
-    return out;
-}
-
-void PutU32(QByteArray& out, quint32 v) {
-    for (int i = 0; i < 4; ++i) {
-        out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    }
-}
-
-void PutU16(QByteArray& out, quint16 v) {
-    out.append(static_cast<char>(v & 0xFF));
-    out.append(static_cast<char>(v >> 8));
-}
-
-struct Chunk {
-    quint32 b;
-    quint16 c;
-    quint16 d;
-    QByteArray data;
-};
-
-QByteArray ArchiveBytes(const QList<Chunk>& chunks, quint32 version = 3) {
-    QByteArray out;
-    PutU32(out, 0xDD72DD12u);
-    PutU32(out, version);
-    out.append(12, '\0');
-    for (const Chunk& chunk : chunks) {
-        const QByteArray packed = Level6(chunk.data);
-        PutU32(out, chunk.b);
-        PutU16(out, chunk.c);
-        PutU32(out, static_cast<quint32>(packed.size()));
-        PutU16(out, chunk.d);
-        PutU32(out, static_cast<quint32>(chunk.data.size()));
-        out.append(packed);
-    }
-    return out;
-}
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -404,6 +360,55 @@ TEST(DataFileName, FirstThirteenCharactersDecide) {
     for (const auto& [name, passes] : cases) {
         EXPECT_EQ(IsDataFileName(QString::fromLatin1(name)), passes) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Decoys under the packer's name in the work folder and first on PATH log
+// their starts to the same log: only the packer beside the editor may run.
+TEST_F(PackerCommandLineTest, DecoysInTheWorkFolderOrOnPathNeverRun) {
+    const QString pathFolder = root_.filePath("on-path");
+    ASSERT_TRUE(QDir().mkpath(pathFolder));
+    ASSERT_TRUE(InstallLoggingPacker(work_, log_, "exit 0"));
+    ASSERT_TRUE(InstallLoggingPacker(pathFolder, log_, "exit 0"));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(pathFolder) + ':' + oldPath);
+    const QString archive = root_.filePath("in.cff");
+    WriteFile(archive, ArchiveBytes({kInPattern}));
+    const bool unpacked = UnpackCff(archive, work_);
+    const bool packed = PackCff(root_.filePath("out.cff"), work_);
+    qputenv("PATH", oldPath);
+    EXPECT_TRUE(unpacked);
+    EXPECT_TRUE(packed);
+    const QList<PackerCall> calls = ReadPackerCalls(log_);
+    ASSERT_EQ(calls.size(), 2);
+    for (const PackerCall& call : calls) {
+        EXPECT_EQ(call.program, program_ + "/" + QLatin1String(kPackerFileName));
+    }
+    EXPECT_EQ(ReadFile(root_.filePath("out.cff")), ArchiveBytes({kInPattern}));
+}
+
+// The user may pick the work folder's own temp.bin: it is unpacked where it
+// lies and stays exactly as it was.
+TEST_F(PackerCommandLineTest, ChosenTempBinIsNeitherDeletedNorChanged) {
+    const QByteArray bytes = ArchiveBytes({kInPattern, kOutsidePattern});
+    const QList<QString> chosenForms{Work("temp.bin"), work_ + "/./temp.bin"};
+    for (const QString& chosen : chosenForms) {
+        SCOPED_TRACE(chosen.toStdString());
+        WriteFile(Work("temp.bin"), bytes);
+        ASSERT_TRUE(UnpackCff(chosen, work_));
+        EXPECT_EQ(OnlyCall().arguments, QStringList({"u", "temp.bin"}));
+        EXPECT_EQ(ReadFile(Work("temp.bin")), bytes);
+        EXPECT_EQ(ReadFile(Work("0000-1234_2_0.dat")), kInPattern.data);
+        EXPECT_FALSE(QFileInfo::exists(Work("0000-1234_2_0.zlib")));
+    }
+    // A link to it is the same file.
+    ASSERT_TRUE(QFile::link(Work("temp.bin"), root_.filePath("link.cff")));
+    ASSERT_TRUE(UnpackCff(root_.filePath("link.cff"), work_));
+    EXPECT_EQ(ReadFile(Work("temp.bin")), bytes);
+    EXPECT_EQ(ReadFile(root_.filePath("link.cff")), bytes);
 }
 
 }  // namespace

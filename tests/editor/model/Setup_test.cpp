@@ -1,9 +1,11 @@
+#include "ArchiveBytes.h"
 #include "ArchiveSizeCheck.h"
 #include "DataFile.h"
 #include "DemoArchive.h"
 #include "DialogTestSupport.h"
 #include "Editions.h"
 #include "OriginalFiles.h"
+#include "PackerBridge.h"
 
 #include "WorkGuards.h"
 
@@ -155,6 +157,7 @@ TEST_F(SetupTest, DemoArchiveBecomesTwentyOneOriginalFiles) {
         EXPECT_EQ(m.icon, MessageIcon::None);
         EXPECT_EQ(m.buttons, MessageButtons::Ok);
     }
+    EXPECT_EQ(chooser_.askedDialogs, QStringList{"open"});
     EXPECT_EQ(chooser_.askedFilters.value(0), CffFileFilters());
     EXPECT_EQ(chooser_.askedSuffixes.value(0), QStringLiteral("cff"));
     EXPECT_EQ(CountOriginalFiles(PathOf(kAshen)), 21);
@@ -170,6 +173,21 @@ TEST_F(SetupTest, DemoArchiveBecomesTwentyOneOriginalFiles) {
     EXPECT_EQ(ReadFile(QStringLiteral("Ashen Crown/0000-1000_0_0.dat")), "the user's own edits");
     EXPECT_EQ(Entries(QStringLiteral("temp")), QStringList());
     EXPECT_EQ(Current(), Root());
+}
+
+// A data file whose name lies outside the listed pattern (a second number of
+// five digits) still becomes an original file; it is only not counted.
+TEST_F(SetupTest, DataFileOutsideTheNamePatternIsMovedButNotCounted) {
+    const Chunk inPattern{1234, 2, 0, QByteArray("in the pattern")};
+    const Chunk outside{12345, 0, 0, QByteArray("five-digit second number")};
+    WriteFile(QStringLiteral("outside.cff"), ArchiveBytes({inPattern, outside}));
+    chooser_.paths.push_back(PathOf(QStringLiteral("outside.cff")));
+    EXPECT_EQ(Run(QStringLiteral("Oath of Embers"), std::nullopt), 1);
+    EXPECT_EQ(ReadFile(QStringLiteral("Oath of Embers/0001-12345_0_0.dat.org")), outside.data);
+    EXPECT_EQ(ReadFile(QStringLiteral("Oath of Embers/0000-1234_2_0.dat.org")), inPattern.data);
+    EXPECT_EQ(Entries(QStringLiteral("temp")), QStringList{"0001-12345_0_0.zlib"});
+    EXPECT_EQ(reporter_.Texts().last(), QStringLiteral("1個のファイルを展開しました。\n"
+                                                       "いくつか展開に失敗したかもしれません。"));
 }
 
 TEST_F(SetupTest, SecondRunReplacesTheOriginalFiles) {
@@ -269,7 +287,7 @@ TEST_F(SetupTest, LeftoverScratchFilesDoNotBecomeOriginals) {
 }
 
 TEST_F(SetupTest, UnpackFailureIsReportedThenCounted) {
-    ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("TARNBOX"))));
+    ASSERT_TRUE(QFile::remove(PathOf(QLatin1String(kPackerFileName))));
     WriteFile(QStringLiteral("Ashen Crown/0001-0002_3_4.dat.org"), "from an earlier run");
     chooser_.paths.push_back(Demo());
     reporter_.answers.push_back(true);
@@ -283,7 +301,7 @@ TEST_F(SetupTest, UnpackFailureIsReportedThenCounted) {
 }
 
 TEST_F(SetupTest, NothingToCountSaysTheUnpackFailed) {
-    ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("TARNBOX"))));
+    ASSERT_TRUE(QFile::remove(PathOf(QLatin1String(kPackerFileName))));
     chooser_.paths.push_back(Demo());
     EXPECT_EQ(Run(kAshen, kAshenCrownArchiveSize), 0);
     EXPECT_EQ(reporter_.Texts().last(), QStringLiteral("展開に失敗しました。"));

@@ -74,6 +74,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFaultTest,
                              return std::string(info.param.name);
                          });
 
+TEST_F(SelectionFaultTest, OldBackupStaysUntilTheNewOneIsComplete) {
+    OpenAndChange();
+    const QByteArray olderBackup = "an older backup";
+    Write(kBak, olderBackup);
+    SaveOutcome outcome;
+    {
+        // Room for neither the new backup (46 bytes) nor the data file (50).
+        ScopedFileSizeLimit limit(45);
+        ASSERT_TRUE(limit.Applied());
+        outcome = selection_.SaveSelection();
+    }
+    EXPECT_EQ(outcome.result, SaveResult::CreateFailed);
+    EXPECT_EQ(Read(kBak), olderBackup);
+    EXPECT_EQ(Read(kDataName), SixByteKeyFile(kOld));
+    EXPECT_EQ(Names(), (QStringList{kDataName, kBak, kDataName + ".org"}));
+
+    // With room, the new backup replaces the older one.
+    EXPECT_EQ(selection_.SaveSelection().result, SaveResult::Saved);
+    EXPECT_EQ(Read(kBak), SixByteKeyFile(kOld));
+}
+
 TEST_F(SelectionFaultTest, SaveWithRoomForTheDataFileSucceeds) {
     OpenAndChange();
     ScopedFileSizeLimit limit(50);

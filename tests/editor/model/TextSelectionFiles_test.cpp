@@ -225,7 +225,8 @@ TEST(SaveFailedTextTest, WithoutDumpIsThePlainMessage) {
 }
 
 // A tagged-run table keeps its own layout, which holds only units up to 0x00FF:
-// a wider text cannot be written, and the data file must keep its old bytes.
+// a wider text is refused where it comes in, so Save always has a layout to
+// write the work in.
 const QByteArray kTaggedRun(
     "\x36\x01\x00\x00"
     "\x42\x01"
@@ -235,20 +236,50 @@ const QByteArray kTaggedRun(
     "\x00\x00\x00\x00\x00\x00\x00\x00"
     "c\0",
     30);
+const QString kEllipsisNotice =
+    QStringLiteral("このファイルの形式では保存できない文字が含まれています: U+2026 (…)");
 
-TEST_F(SelectionFolderTest, UnwritableTableLeavesDataFileAsItWas) {
+TEST_F(SelectionFolderTest, TaggedRunRefusesTextItCannotStoreAndKeepsEarlierWork) {
     Write(kDataName, kTaggedRun);
+    // The original wording is another layout's, so reverting to it is refused too.
+    fixture::WriteFile(kOrg, SixByteKeyFile({QStringLiteral("原文"), "c"}));
     TextSelection selection;
     ASSERT_EQ(selection.OpenSelection(kData, nullptr), OpenResult::Opened);
     ASSERT_EQ(selection.Count(), 2);
     ASSERT_EQ(selection.CurrentText(0), "ab");
-    selection.PasteEntry(1, QStringLiteral("日本"));
-    const SaveOutcome outcome = selection.SaveSelection();
-    EXPECT_EQ(outcome.result, SaveResult::CreateFailed);
-    EXPECT_EQ(outcome.dump, DumpResult::WriteFailed);
-    EXPECT_EQ(Read(kDataName), kTaggedRun);
+    EXPECT_EQ(selection.UnstorableNotice(QStringLiteral("x…")), kEllipsisNotice);
+    EXPECT_EQ(selection.UnstorableNotice(QStringLiteral("café")), QString());
+
+    // Earlier work that the layout can store.
+    EXPECT_TRUE(selection.PasteEntry(2, QStringLiteral("dé")).refusal.isEmpty());
+    const QString title = selection.Title();
+
+    const EditOutcome refusedCases[] = {
+        selection.PasteEntry(1, QStringLiteral("…")),
+        selection.ApplyEdit(1, QStringLiteral("原文"), QStringLiteral("…"), false),
+        selection.ApplyEdit(1, "c", QStringLiteral("…"), true),
+    };
+    for (const EditOutcome& refused : refusedCases) {
+        EXPECT_EQ(refused.refusal, kEllipsisNotice);
+        EXPECT_TRUE(refused.positions.isEmpty());
+        EXPECT_FALSE(refused.newTitle.has_value());
+    }
+    EXPECT_EQ(
+        selection.RevertEntry(1, QStringLiteral("原文")).refusal,
+        QStringLiteral("このファイルの形式では保存できない文字が含まれています: U+539F (原)"));
+    EXPECT_EQ(selection.CurrentText(0), "ab");
+    EXPECT_EQ(selection.CurrentText(1), QStringLiteral("dé"));
+    EXPECT_EQ(selection.Title(), title);
+
+    // Both ways out still have somewhere to put the work.
+    EXPECT_EQ(selection.DumpCanceled(), DumpResult::Written);
+    EXPECT_EQ(selection.SaveSelection().result, SaveResult::Saved);
     EXPECT_EQ(Read(kBak), kTaggedRun);
-    EXPECT_FALSE(Exists(kCanceled));
+    QByteArray expected = kTaggedRun;
+    expected.chop(2);
+    expected += QByteArray("d\0\xe9\0", 4);
+    EXPECT_EQ(Read(kDataName), expected);
+    EXPECT_EQ(Read(kCanceled), expected);
 }
 
 TEST_F(SelectionFolderTest, TaggedRunSavesInItsOwnLayout) {

@@ -39,10 +39,11 @@ const QStringList kSearchOriginals = {
     QStringLiteral("😀smile"),
     "aaab",
     QStringLiteral("λόγος"),
+    QStringLiteral("𐐀𐐨 Deseret"),
 };
 const QStringList kSearchCurrents = {
     QStringLiteral("こんにちは"), "", "ABC", "tail", "STRASSE", "", "", "",
-    QStringLiteral("ひらがな"),   "", "",    "",     "",
+    QStringLiteral("ひらがな"),   "", "",    "",     "",        "",
 };
 
 struct SearchCase {
@@ -71,7 +72,7 @@ TEST_P(SearchTest, FiltersRows) {
 }
 
 const SearchCase kSearchCases[] = {
-    {"EmptyKeywordGivesAll", "", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+    {"EmptyKeywordGivesAll", "", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
     {"LowerMatchesUpper", "abc", {2, 3}},
     {"UpperMatchesLower", "ABC", {2, 3}},
     {"CurrentColumnToo", QStringLiteral("にち"), {1}},
@@ -83,9 +84,13 @@ const SearchCase kSearchCases[] = {
     {"SigmaPerUnit", QStringLiteral("σίσυφοσ"), {6}},
     {"FinalSigmaNotFolded", QStringLiteral("ς"), {13}},
     {"FinalSigmaOnlyItself", QStringLiteral("σ"), {6}},
-    // QChar::toLower keeps U+0130, whose lower case would need a second unit.
-    {"DottedCapitalIKept", QStringLiteral("İSTANBUL"), {7}},
-    {"DottedCapitalINotPlainI", "istanbul", {}},
+    // U+0130's simple lower case is "i", on both sides of the search.
+    {"DottedCapitalIFoundByPlainI", "istanbul", {7}},
+    {"DottedCapitalIInKeyword", QStringLiteral("İSTANBUL"), {7}},
+    {"DottedCapitalIPartOfWord", QStringLiteral("İst"), {7}},
+    // Characters beyond the BMP fold too: U+10400 and U+10428 are one letter.
+    {"BeyondBmpUpperFindsLower", QStringLiteral("𐐨𐐨"), {14}},
+    {"BeyondBmpLowerFindsUpper", QStringLiteral("𐐀𐐀 d"), {14}},
     {"NoWidthFolding", QStringLiteral("ａｂｃ"), {8}},
     {"NoWidthFoldingAscii", "ab", {2, 3, 12}},
     {"NoKanaFolding", QStringLiteral("かたかな"), {}},
@@ -100,10 +105,12 @@ const SearchCase kSearchCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, SearchTest, ::testing::ValuesIn(kSearchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LowerCaseTest, MapsEachUnitAlone) {
-    // One unit in, one unit out: U+0130 stays, where the full mapping would
-    // give two units.
-    EXPECT_EQ(TextSelection::LowerCase(QStringLiteral("AİΣς😀Ｚ")), QStringLiteral("aİσς😀ｚ"));
+TEST(LowerCaseTest, MapsEachCharacterByTheSimpleMapping) {
+    // One unit in, one unit out: U+0130 gives "i" (its full mapping would give
+    // two units), a pair gives the pair of its lower case, a lone half stays.
+    EXPECT_EQ(TextSelection::LowerCase(QStringLiteral("AİΣς😀Ｚ𐐀")), QStringLiteral("aiσς😀ｚ𐐨"));
+    EXPECT_EQ(TextSelection::LowerCase(QString(QChar(0xD801)) + "A" + QChar(0xDC00)),
+              QString(QChar(0xD801)) + "a" + QChar(0xDC00));
     EXPECT_EQ(TextSelection::LowerCase(QString()), QString());
 }
 

@@ -1,6 +1,7 @@
 #include "DialogTestSupport.h"
 
 #include "DemoArchive.h"
+#include "PackerBridge.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,9 +13,14 @@ namespace {
 constexpr int kModalPollMs = 10;
 constexpr int kModalGiveUpPolls = 1000;
 
-void PollForModal(std::function<void(QDialog*)> action, int pollsLeft) {
+void PollForModal(std::function<void(QDialog*)> action, std::shared_ptr<ModalPoll> poll,
+                  int pollsLeft) {
+    if (poll->stopped) {
+        return;
+    }
     QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (dialog != nullptr && dialog->isVisible()) {
+        poll->answered = true;
         action(dialog);
         return;
     }
@@ -22,7 +28,8 @@ void PollForModal(std::function<void(QDialog*)> action, int pollsLeft) {
         ADD_FAILURE() << "no modal dialog came up";
         return;
     }
-    QTimer::singleShot(kModalPollMs, [action, pollsLeft] { PollForModal(action, pollsLeft - 1); });
+    QTimer::singleShot(kModalPollMs,
+                       [action, poll, pollsLeft] { PollForModal(action, poll, pollsLeft - 1); });
 }
 }  // namespace
 
@@ -55,7 +62,7 @@ QString ProgramFolderTest::PathOf(const QString& relative) const {
 }
 
 void ProgramFolderTest::InstallPacker() {
-    const QString target = PathOf(QStringLiteral("TARNBOX"));
+    const QString target = PathOf(QLatin1String(kPackerFileName));
     ASSERT_TRUE(QFile::copy(BuiltPackerPath(), target)) << BuiltPackerPath().toStdString();
     QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner);
 }
@@ -86,6 +93,8 @@ QString ProgramFolderTest::Current() {
     return QDir::currentPath();
 }
 
-void WhenModalDialogShows(std::function<void(QDialog*)> action) {
-    QTimer::singleShot(0, [action] { PollForModal(action, kModalGiveUpPolls); });
+std::shared_ptr<ModalPoll> WhenModalDialogShows(std::function<void(QDialog*)> action) {
+    auto poll = std::make_shared<ModalPoll>();
+    QTimer::singleShot(0, [action, poll] { PollForModal(action, poll, kModalGiveUpPolls); });
+    return poll;
 }

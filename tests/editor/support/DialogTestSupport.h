@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 // The built TARNBOX and the demonstration archive's generator.
 QString BuiltPackerPath();
@@ -31,7 +32,7 @@ class ProgramFolderTest : public ::testing::Test {
 
     QString Root() const { return root_; }
     QString PathOf(const QString& relative) const;
-    // Copies the built packer into the program folder.
+    // Copies the built packer into the program folder under its file name.
     void InstallPacker();
     // Makes the settings file exist, so no first-run offer comes.
     void WriteSettingsFile();
@@ -48,6 +49,14 @@ class ProgramFolderTest : public ::testing::Test {
     ScriptedFileChooser chooser_;
 };
 
+// The poll that WhenModalDialogShows starts: whether it found its dialog, and
+// a switch that stops it when the dialog never came, so that it does not run
+// on into later tests.
+struct ModalPoll {
+    bool answered = false;
+    bool stopped = false;
+};
+
 // Runs `action` on the next modal dialog as soon as it is up (it must end the
 // dialog). Returns at once; the caller then opens the dialog.
-void WhenModalDialogShows(std::function<void(QDialog*)> action);
+std::shared_ptr<ModalPoll> WhenModalDialogShows(std::function<void(QDialog*)> action);

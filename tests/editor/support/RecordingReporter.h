@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 // Records every message and answers Yes/No questions from a script. A question
 // asked with an empty script is answered No, so a forgotten answer never
@@ -38,29 +39,34 @@ class RecordingReporter : public Reporter {
 };
 
 // Hands out scripted paths; an empty script stands for a cancelled dialog.
+// Records which dialog was asked for: the open dialog or the save dialog
+// (which asks before it overwrites).
 class ScriptedFileChooser : public FileChooser {
   public:
     QString ChooseOpenFile(const QStringList& filters, const QString& suffix) override {
+        askedDialogs.append(QStringLiteral("open"));
         return Next(filters, suffix);
     }
     QString ChooseSaveFile(const QStringList& filters, const QString& suffix) override {
+        askedDialogs.append(QStringLiteral("save"));
         return Next(filters, suffix);
     }
     QString ChooseOpenFileIn(const QStringList& filters, const QString& suffix,
                              const QString& startPath) override {
         askedStartPaths.append(startPath);
-        return Next(filters, suffix);
+        return ChooseOpenFile(filters, suffix);
     }
     QString ChooseSaveFileIn(const QStringList& filters, const QString& suffix,
                              const QString& startPath) override {
         askedStartPaths.append(startPath);
-        return Next(filters, suffix);
+        return ChooseSaveFile(filters, suffix);
     }
 
     std::deque<QString> paths;
     QStringList askedStartPaths;  // one per dialog opened with a start
     QList<QStringList> askedFilters;
     QStringList askedSuffixes;
+    QStringList askedDialogs;  // "open" or "save", in order
 
   private:
     QString Next(const QStringList& filters, const QString& suffix) {

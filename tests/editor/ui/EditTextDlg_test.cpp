@@ -206,4 +206,94 @@ TEST_F(EditTextDlgTest, ALineBreakPastedIntoATextWithoutOneIsALineFeed) {
     EXPECT_EQ(request.CurrentText, QStringLiteral("abc\nd"));
 }
 
+// Breaks the user did not touch keep their own bytes, whatever their mix.
+TEST_F(EditTextDlgTest, UntouchedLineBreaksKeepTheirOwnForm) {
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {"a\r\nb\nc\rd", "a\r\nb\nc\rdz"},
+        {QStringLiteral("x\u2029y"), QStringLiteral("x\u2029yz")},
+        {QStringLiteral("p\uFDD0q\r\n"), QStringLiteral("p\uFDD0q\r\nz")},
+    };
+    for (const auto& c : cases) {
+        EditTextRequest request{"1", "o", c.text};
+        CEditTextDlg dialog(request);
+        dialog.show();
+        TypeAtEnd(dialog, "z");
+        QTest::mouseClick(Button(dialog, "okButton"), Qt::LeftButton);
+        EXPECT_EQ(request.CurrentText, c.expected) << c.text.toStdString();
+    }
+}
+
+// Enter is OK; with Ctrl or Shift it starts a new line in the text's own form.
+TEST_F(EditTextDlgTest, CtrlOrShiftEnterStartsANewLine) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        QString expected;
+    } cases[] = {
+        {Qt::Key_Return, Qt::ShiftModifier, "", "a\nb"},
+        {Qt::Key_Return, Qt::ControlModifier, "", "a\nb"},
+        {Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, "", "a\nb"},
+        {Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, "x\r\ny", "x\r\nya\r\nb"},
+        {Qt::Key_Return, Qt::ShiftModifier, "x\ry", "x\rya\rb"},
+    };
+    for (const auto& c : cases) {
+        EditTextRequest request{"1", "o", c.text};
+        CEditTextDlg dialog(request);
+        bool stayedOpen = false;
+        const auto poll = WhenModalDialogShows([&](QDialog* d) {
+            QPlainTextEdit* box = CurrentBox(*d);
+            box->moveCursor(QTextCursor::End);
+            QTest::keyClicks(box, "a");
+            QTest::keyClick(box, c.key, c.modifiers);
+            stayedOpen = d->isVisible();
+            QTest::keyClicks(box, "b");
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(dialog.exec(), 1);
+        EXPECT_TRUE(poll->answered);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(request.CurrentText, c.expected) << c.text.toStdString();
+    }
+}
+
+// OK with a character the data file cannot store keeps the dialog open and
+// says which one; nothing is handed back until the text fits.
+TEST_F(EditTextDlgTest, OkRefusesATextTheFileCannotStore) {
+    RecordingReporter reporter;
+    EditTextRequest request{"1", "Sword", "ab", TaggedRun};
+    CEditTextDlg dialog(request, nullptr, &reporter);
+    dialog.show();
+    TypeAtEnd(dialog, QStringLiteral("…"));
+    ReplaceAll(dialog)->setChecked(true);
+    QTest::mouseClick(Button(dialog, "okButton"), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(request.CurrentText, "ab");
+    EXPECT_FALSE(TheEditorState().ReplaceAllSameOriginal);
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_EQ(reporter.messages[0].text,
+              QStringLiteral("このファイルの形式では保存できない文字が含まれています: U+2026 (…)"));
+    EXPECT_EQ(reporter.messages[0].caption, QStringLiteral("注意"));
+    EXPECT_EQ(reporter.messages[0].icon, MessageIcon::Warning);
+    // Enter refuses it the same way.
+    QTest::keyClick(CurrentBox(dialog), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(reporter.messages.size(), 2);
+    CurrentBox(dialog)->setPlainText(QStringLiteral("ab\u00ff"));
+    QTest::mouseClick(Button(dialog, "okButton"), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_EQ(request.CurrentText, QStringLiteral("ab\u00ff"));
+    // Other layouts store every character.
+    EditTextRequest wide{"1", "Sword", "ab", WordKeyed};
+    CEditTextDlg other(wide, nullptr, &reporter);
+    other.show();
+    TypeAtEnd(other, QStringLiteral("…"));
+    QTest::mouseClick(Button(other, "okButton"), Qt::LeftButton);
+    EXPECT_EQ(wide.CurrentText, QStringLiteral("ab…"));
+}
+
 }  // namespace

@@ -190,6 +190,7 @@ TEST_F(MainDlgTest, LoadOverThePlaceholderAsksNothingAndACancelDoesNothing) {
     Open();
     Click("buttonLoad");
     EXPECT_TRUE(reporter_.messages.isEmpty());
+    EXPECT_EQ(chooser_.askedDialogs, QStringList{"open"});
     ASSERT_EQ(chooser_.askedFilters.size(), 1);
     EXPECT_EQ(chooser_.askedFilters[0],
               (QStringList{QStringLiteral("Runeveil 2 cff ファイル (*.cff)"),
@@ -274,7 +275,9 @@ TEST_F(MainDlgTest, CancelledSaveDoesNothing) {
     Open();
     Click("buttonSave");
     EXPECT_TRUE(reporter_.messages.isEmpty());
+    EXPECT_EQ(chooser_.askedDialogs, QStringList{"save"});
     EXPECT_EQ(chooser_.askedFilters.size(), 1);
+    EXPECT_EQ(chooser_.askedFilters[0], CffFileFilters());
     EXPECT_EQ(QDir(PathOf(QStringLiteral("Ashen Crown"))).entryList(QDir::Files),
               QStringList{QStringLiteral("0001-0001_1_1.dat")});
 }
@@ -304,6 +307,64 @@ TEST_F(MainDlgTest, SaveThatWritesNoArchiveSaysSo) {
     EXPECT_EQ(reporter_.messages[0].text, kPackFailed);
     EXPECT_EQ(reporter_.messages[0].caption, QStringLiteral("エラー"));
     EXPECT_EQ(Rows(), DemoFileNames());
+    EXPECT_EQ(Current(), Root());
+}
+
+// A data file added after the list was made shows only where the list is
+// refreshed: after a successful Save, not after Import, Export or the set-up.
+TEST_F(MainDlgTest, OnlyASuccessfulSaveRefreshesTheList) {
+    InstallPacker();
+    WriteSettingsFile();
+    const QString first = QStringLiteral("0001-0001_1_1.dat");
+    const QString added = QStringLiteral("0002-0002_2_2.dat");
+    WriteFile("Ashen Crown/" + first, "first");
+    Open();
+    dialog_->show();
+    WriteFile("Ashen Crown/" + added, "added after the list was made");
+    reporter_.answers.push_back(false);  // Import's question
+    Click("buttonImport");
+    Click("buttonExport");
+    WhenModalDialogShows([](QDialog* d) { d->reject(); });
+    Click("buttonSetup");
+    EXPECT_EQ(Rows(), QStringList{first});
+    chooser_.paths.push_back(PathOf(QStringLiteral("out.cff")));
+    Click("buttonSave");
+    EXPECT_EQ(Rows(), (QStringList{first, added}));
+    // A save that fails leaves the list as it was, also when a file went away.
+    ASSERT_TRUE(QFile::remove(PathOf("Ashen Crown/" + added)));
+    chooser_.paths.push_back(PathOf(QStringLiteral("no such folder/out.cff")));
+    Click("buttonSave");
+    EXPECT_EQ(Rows(), (QStringList{first, added}));
+    EXPECT_EQ(chooser_.askedDialogs, (QStringList{"save", "save"}));
+}
+
+// Save reads the new archive back before it takes the chosen name: a packer
+// that writes a damaged archive leaves the older archive in place, and the
+// message names the data file whose chunk does not read back.
+TEST_F(MainDlgTest, SaveOfADamagedArchiveKeepsTheOlderOneAndNamesTheFile) {
+    const QString packer = PathOf(QLatin1String(kPackerFileName));
+    // The real packer; then a data file changes, so the archive no longer
+    // holds what it says (the packer runs in the work folder).
+    WriteFile(QLatin1String(kPackerFileName), "#!/bin/sh\n'" +
+                                                  QFile::encodeName(BuiltPackerPath()) +
+                                                  "' \"$@\"\nprintf SECOND > 0002-0002_2_2.dat\n");
+    QFile::setPermissions(packer, QFile::permissions(packer) | QFile::ExeOwner);
+    WriteSettingsFile();
+    WriteFile(QStringLiteral("Ashen Crown/0001-0001_1_1.dat"), "first");
+    WriteFile(QStringLiteral("Ashen Crown/0002-0002_2_2.dat"), "second");
+    WriteFile(QStringLiteral("out.cff"), "an older archive");
+    chooser_.paths.push_back(PathOf(QStringLiteral("out.cff")));
+    Open();
+    Click("buttonSave");
+    ASSERT_EQ(reporter_.messages.size(), 1);
+    EXPECT_EQ(reporter_.messages[0].text,
+              kPackFailed + QStringLiteral("\n\ncffに正しく格納できなかったデータファイル: "
+                                           "0002-0002_2_2.dat"));
+    EXPECT_EQ(reporter_.messages[0].caption, QStringLiteral("エラー"));
+    EXPECT_EQ(ReadFile(QStringLiteral("out.cff")), "an older archive");
+    QStringList left = QDir(Root()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"Lorewright.ini", QLatin1String(kPackerFileName), "out.cff"}));
     EXPECT_EQ(Current(), Root());
 }
 

@@ -143,8 +143,9 @@ inline void Choose(QDialog& d, int row, const char* item) {
 
 // Runs the edit dialog that the double click opens: sets its text and its check
 // box, and ends it with OK or Cancel.
-inline void AnswerEdit(const QString& text, bool replaceAll, bool ok, QString* title = nullptr) {
-    WhenModalDialogShows([=](QDialog* edit) {
+inline std::shared_ptr<ModalPoll> AnswerEdit(const QString& text, bool replaceAll, bool ok,
+                                             QString* title = nullptr) {
+    return WhenModalDialogShows([=](QDialog* edit) {
         if (title != nullptr) {
             *title = edit->windowTitle();
         }

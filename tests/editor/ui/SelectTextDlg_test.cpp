@@ -32,6 +32,17 @@ using namespace editing_test;
 
 const QString kTitle = QStringLiteral("編集するテキストを選択(File:0001-0002_3_4.dat)");
 
+// A tagged-run data file of two entries, "ab" and "c".
+const QByteArray kTaggedRunFile(
+    "\x36\x01\x00\x00"
+    "\x42\x01"
+    "\x00\x00\x01\x02\x03\x04\x05\x06"
+    "a\0b\0"
+    "\x43\x01"
+    "\x00\x00\x00\x00\x00\x00\x00\x00"
+    "c\0",
+    30);
+
 class SelectTextDlgTest : public editing_test::WorkFolderTest {
   protected:
     std::unique_ptr<CSelectTextDlg> Open() {
@@ -122,10 +133,11 @@ TEST_F(SelectTextDlgTest, AnUnreadableDataFileShowsOnlyTheReadersMessage) {
     EXPECT_FALSE(dialog.IsOpen());
     EXPECT_EQ(dialog.exec(), 0);
     ASSERT_EQ(reporter_.messages.size(), 1);
-    EXPECT_NE(
-        reporter_.messages[0].text,
-        QStringLiteral("原文データと編集データの個数が一致しません\nデータが壊れていないか確認し"
-                       "てください"));
+    // The reader's own message for a file too short to be one, as an error.
+    EXPECT_EQ(reporter_.messages[0].text, QStringLiteral("不明なフォーマットです。"));
+    EXPECT_EQ(reporter_.messages[0].caption, QStringLiteral("エラー"));
+    EXPECT_EQ(reporter_.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(reporter_.messages[0].buttons, MessageButtons::Ok);
 }
 
 TEST_F(SelectTextDlgTest, AMissingDataFileWithoutOriginalOpensEmpty) {
@@ -331,8 +343,11 @@ TEST_F(SelectTextDlgTest, EditsThatChangeNothingLeaveTheTitleAlone) {
     for (const auto& c : cases) {
         WritePair({"c1", "c2"}, QStringList{"o1", "o2"});
         auto dialog = OpenShown();
-        AnswerEdit(c.text, false, c.ok);
+        const auto poll = AnswerEdit(c.text, false, c.ok);
         DoubleClickRow(*dialog, 1);
+        // Nothing changes when no edit dialog opens either: it must have opened.
+        EXPECT_TRUE(poll->answered) << c.name;
+        poll->stopped = true;
         EXPECT_EQ(Column(*dialog, kCurrentColumn), (QStringList{"c1", "c2"})) << c.name;
         EXPECT_EQ(dialog->windowTitle(), kTitle) << c.name;
         dialog->reject();
@@ -407,6 +422,71 @@ TEST_F(SelectTextDlgTest, PasteAndRevertSetTheSelectedEntryAndMarkTheTitle) {
     EXPECT_EQ(Column(*dialog, kCurrentColumn), (QStringList{"o2"}));
     SearchByEnter(*dialog, "");
     EXPECT_EQ(Column(*dialog, kCurrentColumn), (QStringList{"c1", "o2", "c3"}));
+}
+
+// A clipboard of URLs alone holds no plain text: Paste stays grey and pastes
+// nothing, where QMimeData::hasText() would say yes and text() give "file:///…".
+TEST_F(SelectTextDlgTest, PasteTakesPlainTextOnly) {
+    WritePair({"c1"}, QStringList{"o1"});
+    auto dialog = OpenShown();
+    auto* urls = new QMimeData;
+    urls->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.cff"))});
+    QGuiApplication::clipboard()->setMimeData(urls);
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasText());
+    bool pasteEnabled = true;
+    RightClick(*dialog, [&](QMenu* menu) {
+        pasteEnabled = MenuAction(menu, QStringLiteral("貼り付け(&P)"))->isEnabled();
+    });
+    EXPECT_FALSE(pasteEnabled);
+    // Both a plain text and URLs: the plain text is pasted.
+    auto* both = new QMimeData;
+    both->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.cff"))});
+    both->setText(QStringLiteral("plain"));
+    QGuiApplication::clipboard()->setMimeData(both);
+    Choose(*dialog, 0, "貼り付け(&P)");
+    EXPECT_EQ(Column(*dialog, kCurrentColumn), (QStringList{"plain"}));
+}
+
+// A tagged-run file keeps units up to U+00FF only: a paste of anything wider
+// is refused with a notice naming the character, and the entry keeps its text.
+TEST_F(SelectTextDlgTest, PasteOfTextTheFileCannotStoreIsRefused) {
+    WriteFile(kData, kTaggedRunFile);
+    auto dialog = OpenShown();
+    ASSERT_EQ(Column(*dialog, kCurrentColumn), (QStringList{"ab", "c"}));
+    QGuiApplication::clipboard()->setText(QStringLiteral("x…"));
+    Choose(*dialog, 0, "貼り付け(&P)");
+    EXPECT_EQ(Column(*dialog, kCurrentColumn), (QStringList{"ab", "c"}));
+    EXPECT_EQ(dialog->windowTitle(), kTitle);
+    ASSERT_EQ(reporter_.messages.size(), 1);
+    EXPECT_EQ(reporter_.messages[0].text,
+              QStringLiteral("このファイルの形式では保存できない文字が含まれています: U+2026 (…)"));
+    EXPECT_EQ(reporter_.messages[0].caption, QStringLiteral("注意"));
+    // The edit dialog stays open on OK with such a text and says why.
+    QString notice;
+    bool stillOpen = false;
+    const auto poll = WhenModalDialogShows([&](QDialog* edit) {
+        auto* box = edit->findChild<QPlainTextEdit*>("currentEdit");
+        box->setPlainText(QStringLiteral("“q”"));
+        QTest::mouseClick(edit->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+        stillOpen = edit->isVisible();
+        box->setPlainText(QStringLiteral("caf\u00e9"));
+        QTest::mouseClick(edit->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    });
+    DoubleClickRow(*dialog, 1);
+    EXPECT_TRUE(poll->answered);
+    poll->stopped = true;
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(reporter_.messages.size(), 2);
+    EXPECT_EQ(reporter_.messages[1].text,
+              QStringLiteral("このファイルの形式では保存できない文字が含まれています: U+201C (“)"));
+    EXPECT_EQ(Column(*dialog, kCurrentColumn), (QStringList{"ab", QStringLiteral("caf\u00e9")}));
+    // Save has somewhere to put the work.
+    QTest::mouseClick(Button(*dialog, "saveButton"), Qt::LeftButton);
+    EXPECT_EQ(reporter_.messages.size(), 2);
+    QByteArray expected = kTaggedRunFile;
+    expected.chop(2);
+    expected += QByteArray("c\0a\0f\0\xe9\0", 8);
+    EXPECT_EQ(ReadFile(kData), expected);
 }
 
 TEST_F(SelectTextDlgTest, RevertWithoutAnOriginalFileEmptiesTheText) {
