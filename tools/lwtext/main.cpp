@@ -11,6 +11,8 @@ constexpr char kUsage[] =
     "usage: lwtext dump FILE           print the text table of a data file as JSON\n"
     "       lwtext export DIR          write FILE.txt beside every data file of DIR\n"
     "       lwtext import [--yes] DIR  read FILE.txt back into every data file of DIR\n"
+    "       lwtext stats DIR           print the changed and total entries of each data file\n"
+    "       lwtext check DIR           print the problems of the changed texts of DIR\n"
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import asks\n"
     "before it changes anything; --yes answers the question in advance.\n";
 
@@ -44,6 +46,12 @@ int main(int argc, char** argv) {
     }
     if (command == QStringLiteral("import")) {
         return ImportCommand(reporter, args[1]);
+    }
+    if (command == QStringLiteral("stats")) {
+        return StatsCommand(args[1]);
+    }
+    if (command == QStringLiteral("check")) {
+        return CheckCommand(args[1]);
     }
     return Usage("unknown command");
 }
