@@ -1,10 +1,13 @@
 #pragma once
 
+#include "TextTable.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <memory>
 
+class QLabel;
 class QPlainTextEdit;
 
 namespace Ui {
@@ -35,6 +38,10 @@ class CEditTextDlg : public QDialog {
     static QString LimitText(const QString& text);
 
     CEditTextDlg(EditTextRequest& request, QWidget* parent = nullptr);
+    // The same, and the text is checked against request.OriginalText as the
+    // user types (the row has a usable original; `kind` is its file's layout):
+    // the problems show below the boxes.
+    CEditTextDlg(EditTextRequest& request, DataFileKind kind, QWidget* parent = nullptr);
     ~CEditTextDlg() override;
 
     void accept() override;
@@ -44,8 +51,12 @@ class CEditTextDlg : public QDialog {
 
   private:
     QString EditedText() const;
+    void AddProblemLine();
+    void ShowProblems();
 
     std::unique_ptr<Ui::EditTextDlg> ui_;
     EditTextRequest& request_;
-    QString shownCurrent_;  // the current text as the edit box held it at opening
+    QString shownCurrent_;        // the current text as the edit box held it at opening
+    QLabel* problems_ = nullptr;  // below the boxes; only when the text is checked
+    DataFileKind kind_ = Empty;
 };

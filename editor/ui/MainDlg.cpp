@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,6 +77,7 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     firstRunTimer_.setSingleShot(true);
     connect(&firstRunTimer_, &QTimer::timeout, this, &CMainDlg::OnFirstRunOffer);
     firstRunTimer_.start(kFirstRunDelayMs);
+    connect(&progress_, &ProgressCounter::Counted, this, &CMainDlg::ShowProgress);
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -144,6 +146,31 @@ void CMainDlg::RefreshDataFileList(const QString& edition) {
         list->addTopLevelItem(new QTreeWidgetItem(QStringList{QLatin1String(kPlaceholderRow)}));
     }
     SetListState(!names.isEmpty());
+    StartProgressCount();
+}
+
+void CMainDlg::StartProgressCount() {
+    // The list shows at once; the counts follow when the tables have been read.
+    SetProgressText(QString());
+    const QStringList names = ListedDataFiles();
+    if (!names.isEmpty()) {
+        progress_.Start(QDir::current().absoluteFilePath(SelectedEdition()), names);
+    }
+}
+
+void CMainDlg::WaitForProgress() {
+    progress_.WaitForFinished();
+}
+
+void CMainDlg::ShowProgress(const QList<FileProgress>& files) {
+    QTreeWidget* list = ui_->listFiles;
+    for (int i = 0; i < files.size() && i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (item->text(0) == files[i].name) {
+            item->setText(1, ProgressCellText(files[i]));
+        }
+    }
+    SetProgressText(ProgressLineText(SumProgress(files)));
 }
 
 void CMainDlg::SetListState(bool hasDataFiles) {
@@ -182,6 +209,8 @@ QString CMainDlg::AbsoluteWorkFolder() const {
 }
 
 void CMainDlg::OnTabChanged(int) {
+    // The last action was done on another edition.
+    SetActionText(QString());
     RefreshDataFileList(SelectedEdition());
 }
 
@@ -202,6 +231,8 @@ void CMainDlg::OnLoad() {
     }
     if (ok) {
         RefreshDataFileList(SelectedEdition());
+        SetActionText(
+            QStringLiteral("%1個のファイルを読み込みました").arg(ListedDataFiles().size()));
     } else {
         reporter_->Error(UnpackFailedMessage());
     }
@@ -221,17 +252,24 @@ void CMainDlg::OnSave() {
     }
     if (ok) {
         RefreshDataFileList(SelectedEdition());
+        SetActionText(QStringLiteral("%1 に保存しました").arg(QFileInfo(path).fileName()));
     } else {
         reporter_->Error(PackFailedMessage());
     }
 }
 
 void CMainDlg::OnImport() {
-    ImportAllTexts(reporter_, SelectedEdition(), ListedDataFiles());
+    const int read = ImportAllTexts(reporter_, SelectedEdition(), ListedDataFiles());
+    if (read >= 0) {
+        SetActionText(QStringLiteral("%1個のテキストファイルを読み込みました").arg(read));
+        // The data files have new texts: count them again.
+        StartProgressCount();
+    }
 }
 
 void CMainDlg::OnExport() {
-    ExportAllTexts(reporter_, SelectedEdition(), ListedDataFiles());
+    const int written = ExportAllTexts(reporter_, SelectedEdition(), ListedDataFiles());
+    SetActionText(QStringLiteral("%1個のテキストファイルを書き出しました").arg(written));
 }
 
 void CMainDlg::OnAbout() {
@@ -258,16 +296,20 @@ void CMainDlg::OnOpenTextSelection(QTreeWidgetItem* item) {
         return;
     }
     const QString name = item->text(0);
-    ScopedCurrentDirectory inWorkFolder(SelectedEdition());
-    // Outside the work folder the name would reach a file of the same name in
-    // the program folder, or make one there on Save.
-    if (!inWorkFolder.Switched()) {
-        return;
+    {
+        ScopedCurrentDirectory inWorkFolder(SelectedEdition());
+        // Outside the work folder the name would reach a file of the same name in
+        // the program folder, or make one there on Save.
+        if (!inWorkFolder.Switched()) {
+            return;
+        }
+        CSelectTextDlg selection(
+            name, services_.InjectedReporter(),
+            QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
+        selection.exec();
     }
-    CSelectTextDlg selection(
-        name, services_.InjectedReporter(),
-        QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
-    selection.exec();
+    // The dialog may have saved new texts.
+    StartProgressCount();
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

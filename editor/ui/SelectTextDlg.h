@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogServices.h"
+#include "RowFilter.h"
 #include "TextSelection.h"
 
 #include <QDialog>
@@ -9,6 +10,7 @@
 
 #include <memory>
 
+class QComboBox;
 class QModelIndex;
 class Reporter;
 class SelectionTableModel;
@@ -35,6 +37,12 @@ class CSelectTextDlg : public QDialog {
     ~CSelectTextDlg() override;
 
     bool IsOpen() const { return open_; }
+
+    // The choice beside the search box: which rows the list shows.
+    QComboBox* FilterBox() const { return filter_; }
+    // F3 and the context menu: selects the next unchanged row after the
+    // selected one; does nothing when there is none.
+    void JumpToNextUnchanged();
 
     // The dialog always ends with 0.
     int exec() override;
@@ -67,6 +75,10 @@ class CSelectTextDlg : public QDialog {
     void StoreState();
     void EndWithZero();
 
+    void SetUpFilter();
+    void LayOutFilter();
+    RowFilter CurrentFilter() const;
+
     std::unique_ptr<Ui::SelectTextDlg> ui_;
     DialogServices services_;
     Reporter* const reporter_;
@@ -75,4 +87,7 @@ class CSelectTextDlg : public QDialog {
     QStringList keywords_;     // the keyword list behind the combo box; [0] is ""
     bool popupShown_ = false;  // the keyword list is (or was just) dropped down
     bool open_ = false;
+    QComboBox* filter_ = nullptr;
+    QString shownKeyword_;  // the keyword of the rows shown, for a new filter choice
+    int changed_ = 0;       // changed entries of the whole table, for the status line
 };

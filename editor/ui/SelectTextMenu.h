@@ -17,3 +17,7 @@ inline constexpr MenuItemResource kSelectTextMenu[] = {
     {0, nullptr},
     {kRevertCommand, "原文に戻す(&R)"},
 };
+
+// Not in menu 226: after its items, the jump to the next unchanged row (F3).
+inline constexpr int kNextUnchangedCommand = 32775;
+inline constexpr char kNextUnchangedText[] = "次の未変更の行へ(&N)\tF3";
