@@ -1,6 +1,6 @@
 #include "Progress.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include <QtConcurrent/QtConcurrentMap>
 
 namespace {
 constexpr double kPercent = 100.0;
@@ -25,18 +25,16 @@ FileProgress FileProgressOf(const QString& folder, const QString& name) {
 }
 
 namespace {
-QList<FileProgress> CountFiles(const QString& folder, const QStringList& names) {
-    QList<FileProgress> files;
-    files.reserve(names.size());
-    for (const QString& name : names) {
-        files.append(FileProgressOf(folder, name));
-    }
-    return files;
+// Files are read and counted on every core; the results keep the names' order.
+QFuture<FileProgress> CountFiles(QThreadPool* pool, const QString& folder,
+                                 const QStringList& names) {
+    return QtConcurrent::mapped(
+        pool, names, [folder](const QString& name) { return FileProgressOf(folder, name); });
 }
 }  // namespace
 
 QList<FileProgress> FolderProgress(const QString& folder) {
-    return CountFiles(folder, ListDataFiles(folder));
+    return CountFiles(QThreadPool::globalInstance(), folder, ListDataFiles(folder)).results();
 }
 
 ProgressTotal SumProgress(const QList<FileProgress>& files) {
@@ -77,7 +75,7 @@ ProgressCounter::~ProgressCounter() {
 void ProgressCounter::Start(const QString& folder, const QStringList& names) {
     // A count still running is left to end on its own; the watcher forgets it,
     // so its result is dropped.
-    watcher_.setFuture(QtConcurrent::run(CountFiles, folder, names));
+    watcher_.setFuture(CountFiles(&pool_, folder, names));
     pending_ = true;
 }
 
@@ -91,5 +89,5 @@ void ProgressCounter::Deliver() {
         return;
     }
     pending_ = false;
-    emit Counted(watcher_.result());
+    emit Counted(watcher_.future().results());
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -66,6 +67,8 @@ class ProgressCounter : public QObject {
   private:
     void Deliver();
 
-    QFutureWatcher<QList<FileProgress>> watcher_;
+    // Its own threads: the shared pool stays free for the window's own work.
+    QThreadPool pool_;
+    QFutureWatcher<FileProgress> watcher_;
     bool pending_ = false;
 };
