@@ -18,6 +18,8 @@ int ReadTextFileLines(Reporter* owner, QIODevice& file, QStringList& lines);
 
 // The main dialog's Export... and Import... commands over its listed data files
 // (bare names in the work folder). Import asks its confirmation through `owner`
-// and changes nothing unless the answer is Yes.
-void ExportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames);
-void ImportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames);
+// and changes nothing unless the answer is Yes. Both return the number of text
+// files written (Export) or read into their data files (Import); Import gives
+// -1 when it was not confirmed.
+int ExportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames);
+int ImportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames);

@@ -18,11 +18,12 @@ void Report(Reporter* owner, const QString& text) {
     }
 }
 
-// One data file of the export; runs in the work folder.
-void ExportOne(Reporter* owner, const QString& name) {
+// One data file of the export; runs in the work folder. True when its text
+// file was written.
+bool ExportOne(Reporter* owner, const QString& name) {
     QFile data(name);
     if (!data.open(QIODevice::ReadOnly)) {
-        return;  // missing or locked: no text file for it
+        return false;  // missing or locked: no text file for it
     }
     // An unreadable, too short or empty data file gives a text file holding only the mark.
     TextTable table;
@@ -34,7 +35,9 @@ void ExportOne(Reporter* owner, const QString& name) {
         !text.commit()) {
         text.cancelWriting();
         Report(owner, messages::CannotWrite(TextFileName(name)));
+        return false;
     }
+    return true;
 }
 
 // The first text the layout of `table` cannot store, as a message naming the
@@ -57,30 +60,30 @@ QString UnstorableText(const QString& name, const TextTable& table) {
 }
 
 // One data file of the import; runs in the work folder. The data file is
-// replaced only when its whole new content was written.
-void ImportOne(Reporter* owner, const QString& name) {
+// replaced only when its whole new content was written. True when it was.
+bool ImportOne(Reporter* owner, const QString& name) {
     QFile textFile(TextFileName(name));
     if (!textFile.open(QIODevice::ReadOnly)) {
-        return;  // no text file: the data file stays as it is
+        return false;  // no text file: the data file stays as it is
     }
     QStringList lines;
     ReadTextFileLines(owner, textFile, lines);
     textFile.close();
     QFile data(name);
     if (!data.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        return;  // missing or locked
+        return false;  // missing or locked
     }
     TextTable table;
     const int read = ReadTextTable(nullptr, data, table);
     data.close();
     if (read == 0) {
-        return;
+        return false;
     }
     if (lines.size() < table.Count()) {
         if (owner != nullptr) {
             owner->Notice(messages::TooFewLines(name));
         }
-        return;
+        return false;
     }
     for (int i = 0; i < table.Count(); ++i) {
         table.At(i).Text = lines.at(i);
@@ -90,31 +93,41 @@ void ImportOne(Reporter* owner, const QString& name) {
     const QString unstorable = UnstorableText(name, table);
     if (!unstorable.isEmpty()) {
         Report(owner, unstorable);
-    } else if (!CanWriteTextTable(table) || !TableReadsBack(table)) {
-        Report(owner, messages::CannotStoreText(name));
-    } else if (!SaveTextTableFile(name, table)) {
-        Report(owner, messages::CannotWrite(name));
+        return false;
     }
+    if (!CanWriteTextTable(table) || !TableReadsBack(table)) {
+        Report(owner, messages::CannotStoreText(name));
+        return false;
+    }
+    if (!SaveTextTableFile(name, table)) {
+        Report(owner, messages::CannotWrite(name));
+        return false;
+    }
+    return true;
 }
 }  // namespace
 
-void ExportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames) {
+int ExportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames) {
+    int written = 0;
     for (const QString& name : dataFileNames) {
         const ScopedCurrentDirectory inWorkFolder(workFolder);
-        if (inWorkFolder.Switched()) {
-            ExportOne(owner, name);
+        if (inWorkFolder.Switched() && ExportOne(owner, name)) {
+            ++written;
         }
     }
+    return written;
 }
 
-void ImportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames) {
+int ImportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames) {
     if (owner == nullptr || !owner->ConfirmDangerous(messages::ImportQuestion())) {
-        return;
+        return -1;
     }
+    int read = 0;
     for (const QString& name : dataFileNames) {
         const ScopedCurrentDirectory inWorkFolder(workFolder);
-        if (inWorkFolder.Switched()) {
-            ImportOne(owner, name);
+        if (inWorkFolder.Switched() && ImportOne(owner, name)) {
+            ++read;
         }
     }
+    return read;
 }

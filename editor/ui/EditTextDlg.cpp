@@ -3,9 +3,11 @@
 #include "DialogUnits.h"
 #include "EditorState.h"
 #include "StorableText.h"
+#include "TextChecks.h"
 #include "ui_EditTextDlg.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
@@ -15,6 +17,8 @@ const QString kNoOriginalText = QStringLiteral("原文ファイルが作成さ�
 
 // The edit box keeps paragraphs: its raw text has this between them.
 constexpr QChar kParagraphSeparator(0x2029);
+// Pixels between the text box and the problem line below it.
+constexpr int kProblemGap = 4;
 
 // The raw document text keeps every character as typed (a plain-text read-back
 // would also turn no-break spaces into spaces).
@@ -57,7 +61,38 @@ CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent, Reporter* 
     ui_->currentEdit->setFocus();
 }
 
+CEditTextDlg::CEditTextDlg(EditTextRequest& request, DataFileKind kind, QWidget* parent,
+                           Reporter* reporter)
+    : CEditTextDlg(request, parent, reporter) {
+    kind_ = kind;
+    AddProblemLine();
+    connect(ui_->currentEdit, &QPlainTextEdit::textChanged, this, &CEditTextDlg::ShowProblems);
+    ShowProblems();
+}
+
 CEditTextDlg::~CEditTextDlg() = default;
+
+void CEditTextDlg::AddProblemLine() {
+    // One line below the text boxes; the check box and the buttons move down.
+    problems_ = new QLabel(this);
+    problems_->setObjectName(QStringLiteral("problemLabel"));
+    problems_->setWordWrap(true);
+    const int lineHeight = 2 * fontMetrics().height();
+    const QRect box = ui_->currentEdit->geometry();
+    problems_->setGeometry(box.x(), box.bottom() + 1 + kProblemGap, box.width(), lineHeight);
+    for (QWidget* below :
+         {static_cast<QWidget*>(ui_->replaceAllCheck), static_cast<QWidget*>(ui_->okButton),
+          static_cast<QWidget*>(ui_->cancelButton)}) {
+        below->move(below->x(), below->y() + lineHeight + kProblemGap);
+    }
+    setFixedSize(width(), height() + lineHeight + kProblemGap);
+}
+
+void CEditTextDlg::ShowProblems() {
+    const QStringList texts = CheckKindTexts(CheckText(request_.OriginalText, EditedText(), kind_));
+    problems_->setText(
+        texts.isEmpty() ? QString() : QStringLiteral("問題: ") + texts.join(QStringLiteral("、")));
+}
 
 void CEditTextDlg::accept() {
     const QString text = LimitText(EditedText());

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QLabel;
 class QPlainTextEdit;
 
 namespace Ui {
@@ -42,6 +43,11 @@ class CEditTextDlg : public QDialog {
 
     // Messages go to `reporter`, or to message boxes owned by this dialog.
     CEditTextDlg(EditTextRequest& request, QWidget* parent = nullptr, Reporter* reporter = nullptr);
+    // The same, and the text is checked against request.OriginalText as the
+    // user types (the row has a usable original; `kind` is its file's layout):
+    // the problems show below the boxes.
+    CEditTextDlg(EditTextRequest& request, DataFileKind kind, QWidget* parent = nullptr,
+                 Reporter* reporter = nullptr);
     ~CEditTextDlg() override;
 
     void accept() override;
@@ -51,10 +57,14 @@ class CEditTextDlg : public QDialog {
 
   private:
     QString EditedText() const;
+    void AddProblemLine();
+    void ShowProblems();
 
     std::unique_ptr<Ui::EditTextDlg> ui_;
     DialogServices services_;
     EditTextRequest& request_;
-    EditableText shown_;    // the current text as shown, with its breaks' stored forms
-    QString shownCurrent_;  // the current text as the edit box held it at opening
+    EditableText shown_;          // the current text as shown, with its breaks' stored forms
+    QString shownCurrent_;        // the current text as the edit box held it at opening
+    QLabel* problems_ = nullptr;  // below the boxes; only when the text is checked
+    DataFileKind kind_ = Empty;
 };

@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,6 +92,7 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     firstRunTimer_.setSingleShot(true);
     connect(&firstRunTimer_, &QTimer::timeout, this, &CMainDlg::OnFirstRunOffer);
     firstRunTimer_.start(kFirstRunDelayMs);
+    connect(&progress_, &ProgressCounter::Counted, this, &CMainDlg::ShowProgress);
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -160,6 +162,7 @@ void CMainDlg::RefreshDataFileList(const QString& edition) {
     }
     SetListState(!names.isEmpty());
     ShowOriginalsHint(edition);
+    StartProgressCount();
 }
 
 // An edition with data files but no original file is told where to make them;
@@ -170,6 +173,30 @@ void CMainDlg::ShowOriginalsHint(const QString& edition) {
     } else if (actionText_ == MissingOriginalsHint()) {
         SetActionText(QString());
     }
+}
+
+void CMainDlg::StartProgressCount() {
+    // The list shows at once; the counts follow when the tables have been read.
+    SetProgressText(QString());
+    const QStringList names = ListedDataFiles();
+    if (!names.isEmpty()) {
+        progress_.Start(QDir::current().absoluteFilePath(SelectedEdition()), names);
+    }
+}
+
+void CMainDlg::WaitForProgress() {
+    progress_.WaitForFinished();
+}
+
+void CMainDlg::ShowProgress(const QList<FileProgress>& files) {
+    QTreeWidget* list = ui_->listFiles;
+    for (int i = 0; i < files.size() && i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (item->text(0) == files[i].name) {
+            item->setText(1, ProgressCellText(files[i]));
+        }
+    }
+    SetProgressText(ProgressLineText(SumProgress(files)));
 }
 
 void CMainDlg::SetListState(bool hasDataFiles) {
@@ -210,6 +237,8 @@ QString CMainDlg::AbsoluteWorkFolder() const {
 }
 
 void CMainDlg::OnTabChanged(int) {
+    // The last action was done on another edition.
+    SetActionText(QString());
     RefreshDataFileList(SelectedEdition());
 }
 
@@ -233,6 +262,8 @@ void CMainDlg::OnLoad() {
     if (ok) {
         RememberLoadedCff(TheEditorState(), path);
         RefreshDataFileList(SelectedEdition());
+        SetActionText(
+            QStringLiteral("%1個のファイルを読み込みました").arg(ListedDataFiles().size()));
     } else {
         reporter_->Error(UnpackFailedMessage());
     }
@@ -254,20 +285,27 @@ void CMainDlg::OnSave() {
     }
     if (packed.ok) {
         RefreshDataFileList(SelectedEdition());
+        SetActionText(QStringLiteral("%1 に保存しました").arg(QFileInfo(path).fileName()));
     } else {
         reporter_->Error(PackFailedMessage(packed.dataFile));
     }
 }
 
 void CMainDlg::OnImport() {
-    ImportAllTexts(reporter_, SelectedEdition(), ListedDataFiles());
+    const int read = ImportAllTexts(reporter_, SelectedEdition(), ListedDataFiles());
+    if (read >= 0) {
+        SetActionText(QStringLiteral("%1個のテキストファイルを読み込みました").arg(read));
+        // The data files have new texts: count them again.
+        StartProgressCount();
+    }
 }
 
 void CMainDlg::OnExport() {
     if (!ConfirmExport(reporter_, SelectedEdition(), ListedDataFiles())) {
         return;
     }
-    ExportAllTexts(reporter_, SelectedEdition(), ListedDataFiles());
+    const int written = ExportAllTexts(reporter_, SelectedEdition(), ListedDataFiles());
+    SetActionText(QStringLiteral("%1個のテキストファイルを書き出しました").arg(written));
 }
 
 void CMainDlg::OnPoExport() {
@@ -281,6 +319,8 @@ void CMainDlg::OnPoImport() {
     const QString line = RunPoImport(reporter_, chooser_, SelectedEdition(), ListedDataFiles());
     if (!line.isEmpty()) {
         SetActionText(line);
+        // The data files may have new texts: count them again.
+        StartProgressCount();
     }
 }
 
@@ -308,19 +348,23 @@ void CMainDlg::OnOpenTextSelection(QTreeWidgetItem* item) {
         return;
     }
     const QString name = item->text(0);
-    ScopedCurrentDirectory inWorkFolder(SelectedEdition());
-    // Outside the work folder the name would reach a file of the same name in
-    // the program folder, or make one there on Save.
-    if (!inWorkFolder.Switched()) {
-        return;
+    {
+        ScopedCurrentDirectory inWorkFolder(SelectedEdition());
+        // Outside the work folder the name would reach a file of the same name in
+        // the program folder, or make one there on Save.
+        if (!inWorkFolder.Switched()) {
+            return;
+        }
+        CSelectTextDlg selection(
+            name, services_.InjectedReporter(),
+            QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
+        selection.exec();
+        if (!selection.CanceledDump().isEmpty()) {
+            SetActionText(CanceledKeptText(selection.CanceledDump()));
+        }
     }
-    CSelectTextDlg selection(
-        name, services_.InjectedReporter(),
-        QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
-    selection.exec();
-    if (!selection.CanceledDump().isEmpty()) {
-        SetActionText(CanceledKeptText(selection.CanceledDump()));
-    }
+    // The dialog may have saved new texts.
+    StartProgressCount();
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

@@ -5,6 +5,7 @@
 // and FileChooser, which tests replace with scripted recorders.
 
 #include "DialogServices.h"
+#include "Progress.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -56,6 +57,9 @@ class CMainDlg : public QDialog {
     void SetActionText(const QString& text);
     QString StatusText() const;
 
+    // Blocks until the changed counts of the listed files have been filled in.
+    void WaitForProgress();
+
     void accept() override { Close(1); }
     void reject() override { Close(2); }
 
@@ -89,6 +93,8 @@ class CMainDlg : public QDialog {
     void ShowStatus();
     void ShowOriginalsHint(const QString& edition);
     bool OpenSelectedByKey();
+    void StartProgressCount();
+    void ShowProgress(const QList<FileProgress>& files);
 
     std::unique_ptr<Ui::CMainDlg> ui_;
     DialogServices services_;
@@ -99,4 +105,5 @@ class CMainDlg : public QDialog {
     bool packerPresent_ = false;
     int exitCode_ = 0;
     QTimer firstRunTimer_;
+    ProgressCounter progress_;
 };

@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 
 namespace {
@@ -49,6 +50,9 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
       reporter_(services_.TheReporter()) {
     ui_->setupUi(this);
     ApplyDialogUnits(this);
+    // The changed count makes the status line longer: it reaches up to "保存".
+    ui_->statusLabel->resize(ui_->saveButton->x() - kMargin - ui_->statusLabel->x(),
+                             ui_->statusLabel->height());
     // The template's size is the first size; from here on the window is resizable.
     setMinimumSize(ui_->statusLabel->width() + 2 * ui_->saveButton->width() + kMinimumExtra,
                    2 * ui_->saveButton->height() + kMinimumExtra);
@@ -56,6 +60,7 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
     setSizeGripEnabled(false);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
     SetUpList();
+    SetUpFilter();
     setWindowTitle(TextSelection::TitleFor(fileName));
 
     const OpenResult opened = selection_.OpenSelection(fileName, reporter_);
@@ -67,6 +72,8 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
     }
     open_ = true;
     OfferCanceled();
+    changed_ = CountChanged(selection_);
+    model_->SetSelection(&selection_);
     ShowRows(QString());
     SetUpKeywords();
     DialogPlacement::Apply(TheEditorState().SelectDialogPlacement, *this);
@@ -146,6 +153,44 @@ void CSelectTextDlg::SetUpList() {
     list->setColumnHidden(SelectionTableModel::BlankColumn, true);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->viewport()->installEventFilter(this);
+}
+
+void CSelectTextDlg::SetUpFilter() {
+    filter_ = new QComboBox(this);
+    filter_->setObjectName(QStringLiteral("filterCombo"));
+    filter_->addItems(RowFilterTexts());
+    filter_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    filter_->setFixedHeight(ui_->keywordCombo->height());
+    filter_->adjustSize();
+    setTabOrder(ui_->keywordCombo, filter_);
+    setTabOrder(filter_, ui_->searchButton);
+    // A new choice shows the rows of the keyword last searched for.
+    connect(filter_, &QComboBox::currentIndexChanged, this, [this] { ShowRows(shownKeyword_); });
+    auto* next = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(next, &QShortcut::activated, this, &CSelectTextDlg::JumpToNextUnchanged);
+    LayOutFilter();
+}
+
+void CSelectTextDlg::LayOutFilter() {
+    // Between the keyword box and "検索": the keyword box gives up the room.
+    QComboBox* combo = ui_->keywordCombo;
+    const int right = combo->x() + combo->width();
+    filter_->move(qMax(combo->x(), right - filter_->width()), combo->y());
+    combo->resize(qMax(0, filter_->x() - kMargin - combo->x()), combo->height());
+}
+
+RowFilter CSelectTextDlg::CurrentFilter() const {
+    return static_cast<RowFilter>(qMax(0, filter_->currentIndex()));
+}
+
+void CSelectTextDlg::JumpToNextUnchanged() {
+    const int row = NextUnchangedRow(selection_, model_->Rows(), SelectedRow());
+    if (row < 0) {
+        return;
+    }
+    QTableView* list = ui_->textList;
+    list->selectRow(row);
+    list->scrollTo(model_->index(row, SelectionTableModel::NumberColumn));
 }
 
 void CSelectTextDlg::SetUpKeywords() {
@@ -265,6 +310,7 @@ void CSelectTextDlg::LayOut() {
                       cancel->height());
     QLabel* status = ui_->statusLabel;
     status->setGeometry(kMargin, cancel->y(), status->width(), cancel->height());
+    LayOutFilter();
 }
 
 bool CSelectTextDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -289,12 +335,17 @@ void CSelectTextDlg::UpdateStatus() {
     const int rowHeight = list->verticalHeader()->defaultSectionSize();
     const int perPage = rowHeight > 0 ? list->viewport()->height() / rowHeight : 0;
     const int top = qMax(0, list->rowAt(0));
-    ui_->statusLabel->setText(
-        TextSelection::StatusText(model_->rowCount(), selection_.Count(), top, perPage));
+    QString status =
+        TextSelection::StatusText(model_->rowCount(), selection_.Count(), top, perPage);
+    if (selection_.HasOriginal()) {
+        status += ChangedStatusText(changed_);
+    }
+    ui_->statusLabel->setText(status);
 }
 
 void CSelectTextDlg::ShowRows(const QString& keyword) {
-    model_->SetRows(selection_.BuildRows(keyword));
+    shownKeyword_ = keyword;
+    model_->SetRows(BuildFilteredRows(selection_, keyword, CurrentFilter()));
     ui_->textList->clearSelection();
     ui_->textList->scrollToTop();
     UpdateStatus();
@@ -323,7 +374,13 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
     const SelectionRow row = model_->Row(index.row());
     EditTextRequest request{QString::number(row.Number), row.OriginalText, row.CurrentText,
                             selection_.Kind()};
-    CEditTextDlg editor(request, this, services_.InjectedReporter());
+    // With a usable original the edit dialog checks the text as it is typed.
+    const std::unique_ptr<CEditTextDlg> dialog =
+        selection_.HasOriginal()
+            ? std::make_unique<CEditTextDlg>(request, selection_.Kind(), this,
+                                             services_.InjectedReporter())
+            : std::make_unique<CEditTextDlg>(request, this, services_.InjectedReporter());
+    CEditTextDlg& editor = *dialog;
     if (editor.exec() != 1) {
         return;
     }
@@ -337,6 +394,11 @@ void CSelectTextDlg::ShowOutcome(const EditOutcome& outcome) {
     }
     for (const int position : outcome.positions) {
         model_->SetCurrentText(position, selection_.CurrentText(position));
+        model_->RefreshMarkers(position);
+    }
+    if (!outcome.positions.isEmpty()) {
+        changed_ = CountChanged(selection_);
+        UpdateStatus();
     }
     if (outcome.newTitle) {
         setWindowTitle(*outcome.newTitle);
@@ -392,6 +454,9 @@ void CSelectTextDlg::RunCommand(int command) {
             break;
         case kRedoCommand:
             Redo();
+            break;
+        case kNextUnchangedCommand:
+            JumpToNextUnchanged();
             break;
         default:
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogServices.h"
+#include "RowFilter.h"
 #include "TextSelection.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 
 #include <memory>
 
+class QComboBox;
 class QModelIndex;
 class Reporter;
 class SelectionTableModel;
@@ -39,6 +41,12 @@ class CSelectTextDlg : public QDialog {
     // The canceled file this dialog wrote its unsaved changes to on the way
     // out; empty when it wrote none.
     const QString& CanceledDump() const { return canceledDump_; }
+
+    // The choice beside the search box: which rows the list shows.
+    QComboBox* FilterBox() const { return filter_; }
+    // F3 and the context menu: selects the next unchanged row after the
+    // selected one; does nothing when there is none.
+    void JumpToNextUnchanged();
 
     // The dialog always ends with 0.
     int exec() override;
@@ -79,6 +87,10 @@ class CSelectTextDlg : public QDialog {
     void StoreState();
     void EndWithZero();
 
+    void SetUpFilter();
+    void LayOutFilter();
+    RowFilter CurrentFilter() const;
+
     std::unique_ptr<Ui::SelectTextDlg> ui_;
     DialogServices services_;
     Reporter* const reporter_;
@@ -88,4 +100,7 @@ class CSelectTextDlg : public QDialog {
     bool popupShown_ = false;  // the keyword list is (or was just) dropped down
     bool open_ = false;
     QString canceledDump_;
+    QComboBox* filter_ = nullptr;
+    QString shownKeyword_;  // the keyword of the rows shown, for a new filter choice
+    int changed_ = 0;       // changed entries of the whole table, for the status line
 };

@@ -14,6 +14,7 @@ inline constexpr int kPasteCommand = 32773;
 inline constexpr int kRevertCommand = 32774;
 inline constexpr int kUndoCommand = 32775;
 inline constexpr int kRedoCommand = 32776;
+inline constexpr int kNextUnchangedCommand = 32777;
 
 inline constexpr MenuItemResource kSelectTextMenu[] = {
     {kCopyCommand, "コピー(&C)", "Ctrl+C"},
@@ -23,6 +24,8 @@ inline constexpr MenuItemResource kSelectTextMenu[] = {
     {0, nullptr},
     {kUndoCommand, "元に戻す", "Ctrl+Z"},
     {kRedoCommand, "やり直し", "Ctrl+Y"},
+    {0, nullptr},
+    {kNextUnchangedCommand, "次の未変更の行へ(&N)", "F3"},
 };
 
 // Keys of the dialog that run no menu item.

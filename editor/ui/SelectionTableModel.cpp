@@ -1,5 +1,11 @@
 #include "SelectionTableModel.h"
 
+#include "RowFilter.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyle>
+
 #include <algorithm>
 
 SelectionTableModel::SelectionTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -17,6 +23,10 @@ QVariant SelectionTableModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     }
     const SelectionRow& row = rows_[index.row()];
+    if (selection_ != nullptr && (role == Qt::FontRole || role == Qt::DecorationRole ||
+                                  (role == Qt::ToolTipRole && index.column() == NumberColumn))) {
+        return MarkerData(row, index.column(), role);
+    }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         switch (index.column()) {
             case NumberColumn:
@@ -84,4 +94,54 @@ void SelectionTableModel::SetCurrentText(int position, const QString& text) {
     rows_[row].CurrentText = text;
     const QModelIndex cell = index(row, CurrentColumn);
     emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+void SelectionTableModel::SetSelection(const TextSelection* selection) {
+    beginResetModel();
+    selection_ = selection;
+    if (problemIcon_.isNull()) {
+        problemIcon_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    }
+    endResetModel();
+}
+
+void SelectionTableModel::RefreshMarkers(int position) {
+    const int row = RowOfEntry(position);
+    if (row >= 0) {
+        emit dataChanged(index(row, BlankColumn), index(row, CurrentColumn),
+                         {Qt::FontRole, Qt::DecorationRole, Qt::ToolTipRole});
+    }
+}
+
+QVariant SelectionTableModel::MarkerData(const SelectionRow& row, int column, int role) const {
+    const int position = row.Number - 1;
+    if (position < 0 || position >= selection_->Count()) {
+        return QVariant();
+    }
+    if (role == Qt::FontRole) {
+        if (ChangeOf(*selection_, position) != EntryChange::Changed) {
+            return QVariant();
+        }
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    const CheckKinds problems = ProblemsOf(*selection_, position);
+    if (role == Qt::DecorationRole) {
+        return column == NumberColumn && problems != 0 ? QVariant(problemIcon_) : QVariant();
+    }
+    // The tooltip of "No.": the entry's state, then each problem on a line.
+    QStringList lines;
+    switch (ChangeOf(*selection_, position)) {
+        case EntryChange::Changed:
+            lines.append(QStringLiteral("変更済み"));
+            break;
+        case EntryChange::Unchanged:
+            lines.append(QStringLiteral("未変更"));
+            break;
+        case EntryChange::NoOriginal:
+            return QVariant();
+    }
+    lines.append(CheckKindTexts(problems));
+    return lines.join(QLatin1Char('\n'));
 }

@@ -3,6 +3,7 @@
 #include "TextSelection.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QList>
 
 // The rows of the text selection list as a table: one row per SelectionRow,
@@ -39,6 +40,18 @@ class SelectionTableModel : public QAbstractTableModel {
     // Shows `text` as the current text of entry `position` where it is listed.
     void SetCurrentText(int position, const QString& text);
 
+    const QList<SelectionRow>& Rows() const { return rows_; }
+    // With a selection the rows carry markers: a changed entry's row is bold,
+    // a row with a problem shows a warning sign in "No.", and the tooltip of
+    // "No." names its state and problems. Null: no markers.
+    void SetSelection(const TextSelection* selection);
+    // Redraws the markers of entry `position` after its text changed.
+    void RefreshMarkers(int position);
+
   private:
+    QVariant MarkerData(const SelectionRow& row, int column, int role) const;
+
     QList<SelectionRow> rows_;
+    const TextSelection* selection_ = nullptr;
+    QIcon problemIcon_;
 };

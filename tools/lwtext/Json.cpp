@@ -4,6 +4,8 @@ namespace {
 constexpr char16_t kFirstPrintable = 0x20;
 constexpr char16_t kLastAscii = 0x7E;
 
+}  // namespace
+
 void AppendJsonString(QByteArray& out, const QString& text) {
     out.append('"');
     for (QChar c : text) {
@@ -19,6 +21,7 @@ void AppendJsonString(QByteArray& out, const QString& text) {
     out.append('"');
 }
 
+namespace {
 void AppendEntry(QByteArray& out, const TextEntry& entry) {
     const auto* key = reinterpret_cast<const char*>(entry.Key.data());
     const qsizetype keyLength = qMin<qsizetype>(entry.KeyLength, TextEntry::kMaxKeyLength);

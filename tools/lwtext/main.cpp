@@ -14,6 +14,8 @@ constexpr char kUsage[] =
     "       lwtext import [--yes] DIR  read FILE.txt back into every data file of DIR\n"
     "       lwtext po-export DIR OUT.po          write the texts of DIR as a gettext PO file\n"
     "       lwtext po-import [--yes] DIR IN.po   take the translations of a PO file into DIR\n"
+    "       lwtext stats DIR           print the changed and total entries of each data file\n"
+    "       lwtext check DIR           print the problems of the changed texts of DIR\n"
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import asks\n"
     "before it changes anything; --yes answers the question in advance.\n";
 
@@ -58,6 +60,12 @@ int main(int argc, char** argv) {
     }
     if (command == QStringLiteral("import")) {
         return ImportCommand(reporter, args[1]);
+    }
+    if (command == QStringLiteral("stats")) {
+        return StatsCommand(args[1]);
+    }
+    if (command == QStringLiteral("check")) {
+        return CheckCommand(args[1]);
     }
     return Usage("unknown command");
 }

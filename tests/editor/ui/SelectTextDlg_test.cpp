@@ -382,7 +382,7 @@ TEST_F(SelectTextDlgTest, TheContextMenuHasTheThreeCommandsAndGreysPasteWithoutT
         EXPECT_TRUE(MenuAction(menu, QStringLiteral("原文に戻す(&R)"))->isEnabled());
     });
     EXPECT_EQ(texts, (QStringList{"コピー(&C)", "貼り付け(&P)", "-", "原文に戻す(&R)", "-",
-                                  "元に戻す", "やり直し"}));
+                                  "元に戻す", "やり直し", "-", "次の未変更の行へ(&N)"}));
     EXPECT_FALSE(pasteEnabled);
     QGuiApplication::clipboard()->setText("t");
     RightClick(*dialog, [&](QMenu* menu) {
@@ -717,7 +717,11 @@ TEST_F(SelectTextDlgTest, ControlsFollowTheWindowsSize) {
         EXPECT_EQ(search.top(), 4);
         EXPECT_EQ(search.x() + search.width(), w - 4);
         EXPECT_EQ(combo.topLeft(), QPoint(4, 4));
-        EXPECT_EQ(combo.x() + combo.width(), search.x() - 4);
+        // The row filter stands between the keyword box and "検索".
+        const QRect filter = dialog->FilterBox()->geometry();
+        EXPECT_EQ(combo.x() + combo.width(), filter.x() - 4);
+        EXPECT_EQ(filter.x() + filter.width(), search.x() - 4);
+        EXPECT_EQ(filter.y(), 4);
         EXPECT_EQ(list.topLeft(), QPoint(4, search.y() + search.height() + 4));
         EXPECT_EQ(list.x() + list.width(), w - 4);
         EXPECT_EQ(list.y() + list.height(), h - 30);

@@ -1,0 +1,93 @@
+#include "Progress.h"
+
+#include <QtConcurrent/QtConcurrentMap>
+
+namespace {
+constexpr double kPercent = 100.0;
+}
+
+FileProgress CountProgress(const TablePair& pair) {
+    FileProgress file;
+    file.name = pair.name;
+    file.readable = pair.readable;
+    file.hasOriginal = pair.hasOriginal;
+    file.entries = pair.readable ? pair.current.Count() : 0;
+    if (pair.hasOriginal) {
+        for (int i = 0; i < pair.current.Count(); ++i) {
+            file.changed += pair.IsChanged(i) ? 1 : 0;
+        }
+    }
+    return file;
+}
+
+FileProgress FileProgressOf(const QString& folder, const QString& name) {
+    return CountProgress(LoadTablePair(folder, name));
+}
+
+namespace {
+// Files are read and counted on every core; the results keep the names' order.
+QFuture<FileProgress> CountFiles(QThreadPool* pool, const QString& folder,
+                                 const QStringList& names) {
+    return QtConcurrent::mapped(
+        pool, names, [folder](const QString& name) { return FileProgressOf(folder, name); });
+}
+}  // namespace
+
+QList<FileProgress> FolderProgress(const QString& folder) {
+    return CountFiles(QThreadPool::globalInstance(), folder, ListDataFiles(folder)).results();
+}
+
+ProgressTotal SumProgress(const QList<FileProgress>& files) {
+    ProgressTotal total;
+    for (const FileProgress& file : files) {
+        total.entries += file.entries;
+        total.changed += file.hasOriginal ? file.changed : 0;
+    }
+    return total;
+}
+
+QString ProgressCellText(const FileProgress& file) {
+    if (!file.hasOriginal) {
+        return QStringLiteral("-");
+    }
+    return QStringLiteral("%1 / %2").arg(file.changed).arg(file.entries);
+}
+
+QString ProgressLineText(const ProgressTotal& total) {
+    const double percent =
+        total.entries > 0 ? kPercent * static_cast<double>(total.changed) / total.entries : 0.0;
+    return QStringLiteral("変更済み: %1 / %2 (%3%)")
+        .arg(total.changed)
+        .arg(total.entries)
+        .arg(percent, 0, 'f', 1);
+}
+
+ProgressCounter::ProgressCounter(QObject* parent) : QObject(parent) {
+    connect(&watcher_, &QFutureWatcherBase::finished, this, &ProgressCounter::Deliver);
+}
+
+ProgressCounter::~ProgressCounter() {
+    // The worker only reads files; let it end before its watcher goes.
+    watcher_.disconnect(this);
+    watcher_.waitForFinished();
+}
+
+void ProgressCounter::Start(const QString& folder, const QStringList& names) {
+    // A count still running is left to end on its own; the watcher forgets it,
+    // so its result is dropped.
+    watcher_.setFuture(CountFiles(&pool_, folder, names));
+    pending_ = true;
+}
+
+void ProgressCounter::WaitForFinished() {
+    watcher_.waitForFinished();
+    Deliver();
+}
+
+void ProgressCounter::Deliver() {
+    if (!pending_ || !watcher_.isFinished()) {
+        return;
+    }
+    pending_ = false;
+    emit Counted(watcher_.future().results());
+}

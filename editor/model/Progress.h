@@ -1,0 +1,74 @@
+#pragma once
+
+#include "WorkFolder.h"
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+
+#include <optional>
+
+// Translation progress: how many entries of each listed data file differ from
+// their original wording, unit for unit, and the sums over an edition.
+
+// The counts of one data file.
+struct FileProgress {
+    QString name;
+    bool readable = false;     // the data file read as a table
+    bool hasOriginal = false;  // a usable original: same number of entries
+    int entries = 0;           // 0 when not readable
+    int changed = 0;           // only meaningful with hasOriginal
+};
+
+// Sums over the files: every readable file adds its entries, and only files
+// with a usable original add changed entries.
+struct ProgressTotal {
+    qint64 entries = 0;
+    qint64 changed = 0;
+};
+
+FileProgress CountProgress(const TablePair& pair);
+// Reads `folder`/`name` and its original file and counts them.
+FileProgress FileProgressOf(const QString& folder, const QString& name);
+// Every listed data file of `folder`, in list order.
+QList<FileProgress> FolderProgress(const QString& folder);
+ProgressTotal SumProgress(const QList<FileProgress>& files);
+
+// The main list's "Description" column: "<changed> / <entries>" for a file
+// with a usable original, else "-".
+QString ProgressCellText(const FileProgress& file);
+// The edition's line below the main list, "変更済み: C / N (P%)".
+QString ProgressLineText(const ProgressTotal& total);
+
+// Counts the files of a work folder off the calling thread, so that a dialog
+// showing the list is not held up by reading the tables. Each Start drops the
+// result of an earlier count that has not been delivered yet.
+class ProgressCounter : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit ProgressCounter(QObject* parent = nullptr);
+    ~ProgressCounter() override;
+
+    // Begins counting `names` of `folder` (an absolute path: the worker does
+    // not follow the current directory).
+    void Start(const QString& folder, const QStringList& names);
+    // Blocks until the running count, if any, has ended and delivers it now.
+    void WaitForFinished();
+    bool IsRunning() const { return pending_; }
+
+  signals:
+    // The counts of the last Start, in the order of its names.
+    void Counted(const QList<FileProgress>& files);
+
+  private:
+    void Deliver();
+
+    // Its own threads: the shared pool stays free for the window's own work.
+    QThreadPool pool_;
+    QFutureWatcher<FileProgress> watcher_;
+    bool pending_ = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TextChecks.h"
+#include "TextSelection.h"
+
+#include <QList>
+#include <QString>
+
+// The state of each entry of an open text selection, and the choice beside the
+// search box that shows only some of the rows. An entry is changed when its
+// current text differs from its original wording; without an original file
+// no entry is changed or unchanged, and none is checked.
+
+enum class RowFilter { All, Unchanged, Changed, Problems };
+
+// "すべて", "未変更", "変更済み", "問題あり": the choices in RowFilter order.
+QStringList RowFilterTexts();
+
+enum class EntryChange { NoOriginal, Unchanged, Changed };
+
+EntryChange ChangeOf(const TextSelection& selection, int position);
+// The problems of entry `position` against its original; 0 without one.
+CheckKinds ProblemsOf(const TextSelection& selection, int position);
+bool PassesFilter(const TextSelection& selection, int position, RowFilter filter);
+
+// The rows for `keyword` (as BuildRows takes it) that also pass `filter`.
+QList<SelectionRow> BuildFilteredRows(const TextSelection& selection, const QString& keyword,
+                                      RowFilter filter);
+
+// Number of changed entries in the whole table.
+int CountChanged(const TextSelection& selection);
+
+// The index in `rows` of the first row after `after` (-1: from the top) whose
+// entry is unchanged, or -1 when there is none.
+int NextUnchangedRow(const TextSelection& selection, const QList<SelectionRow>& rows, int after);
+
+// What the status line adds after the row count: "  変更済み: %d".
+QString ChangedStatusText(int changed);

@@ -1,0 +1,86 @@
+#include "Progress.h"
+#include "WorkFolderFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSignalSpy>
+
+namespace {
+
+using fixture::SixByteKeyFile;
+using fixture::WriteFile;
+
+class ProgressTest : public fixture::WorkFolderTest {
+  protected:
+    // Three listed files: one with a usable original, one without, one whose
+    // original has another entry count; and an unreadable one.
+    void WriteEdition() {
+        WriteFile("0001-0001_0_0.dat", SixByteKeyFile({"a", "B", "c", "D"}));
+        WriteFile("0001-0001_0_0.dat.org", SixByteKeyFile({"a", "b", "c", "d"}));
+        WriteFile("0002-0001_0_0.dat", SixByteKeyFile({"x", "y"}));
+        WriteFile("0003-0001_0_0.dat", SixByteKeyFile({"p", "q", "r"}));
+        WriteFile("0003-0001_0_0.dat.org", SixByteKeyFile({"p"}));
+        WriteFile("0004-0001_0_0.dat", QByteArray("\x01\x02", 2));
+    }
+};
+
+TEST_F(ProgressTest, CountsChangedEntriesPerFileAndSumsThem) {
+    WriteEdition();
+    const QList<FileProgress> files = FolderProgress(QStringLiteral("."));
+    ASSERT_EQ(files.size(), 4);
+    struct Expected {
+        const char* name;
+        bool readable;
+        bool hasOriginal;
+        int entries;
+        const char* cell;
+    };
+    const Expected expected[] = {
+        {"0001-0001_0_0.dat", true, true, 4, "2 / 4"},
+        {"0002-0001_0_0.dat", true, false, 2, "-"},
+        {"0003-0001_0_0.dat", true, false, 3, "-"},
+        {"0004-0001_0_0.dat", false, false, 0, "-"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(files[i].name, QString::fromLatin1(expected[i].name));
+        EXPECT_EQ(files[i].readable, expected[i].readable);
+        EXPECT_EQ(files[i].hasOriginal, expected[i].hasOriginal);
+        EXPECT_EQ(files[i].entries, expected[i].entries);
+        EXPECT_EQ(ProgressCellText(files[i]), QString::fromLatin1(expected[i].cell));
+    }
+    const ProgressTotal total = SumProgress(files);
+    EXPECT_EQ(total.entries, 9);
+    EXPECT_EQ(total.changed, 2);
+    EXPECT_EQ(ProgressLineText(total), QString::fromUtf8("変更済み: 2 / 9 (22.2%)"));
+    EXPECT_EQ(ProgressLineText(ProgressTotal{}), QString::fromUtf8("変更済み: 0 / 0 (0.0%)"));
+}
+
+TEST_F(ProgressTest, ChangedMeansDifferentUnitForUnit) {
+    // Case and a trailing space count as changes; equal texts do not.
+    WriteFile("0001-0001_0_0.dat", SixByteKeyFile({"abc", "Abc", "abc ", ""}));
+    WriteFile("0001-0001_0_0.dat.org", SixByteKeyFile({"abc", "abc", "abc", ""}));
+    const FileProgress file = FileProgressOf(QStringLiteral("."), "0001-0001_0_0.dat");
+    EXPECT_EQ(file.changed, 2);
+    EXPECT_EQ(ProgressCellText(file), QStringLiteral("2 / 4"));
+}
+
+TEST_F(ProgressTest, CounterDeliversOffTheCallingThreadOnlyTheLastStart) {
+    WriteEdition();
+    ProgressCounter counter;
+    QSignalSpy spy(&counter, &ProgressCounter::Counted);
+    const QString folder = QDir::currentPath();
+    counter.Start(folder, {"0002-0001_0_0.dat"});
+    counter.Start(folder, ListDataFiles(folder));
+    EXPECT_TRUE(counter.IsRunning());
+    counter.WaitForFinished();
+    EXPECT_FALSE(counter.IsRunning());
+    QCoreApplication::processEvents();  // a late finished signal must not deliver twice
+    ASSERT_EQ(spy.size(), 1);
+    const auto files = spy[0][0].value<QList<FileProgress>>();
+    ASSERT_EQ(files.size(), 4);
+    EXPECT_EQ(files[0].changed, 2);
+    EXPECT_EQ(SumProgress(files).entries, 9);
+}
+
+}  // namespace

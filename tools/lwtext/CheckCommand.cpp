@@ -1,0 +1,54 @@
+#include "Commands.h"
+#include "Json.h"
+#include "TextChecks.h"
+#include "WorkFolder.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+void Note(const QString& text) {
+    std::fprintf(stderr, "lwtext: %s\n", text.toUtf8().constData());
+}
+
+void AppendProblem(QByteArray& out, const QString& file, const EntryProblem& problem) {
+    out.append("{\"file\": ");
+    AppendJsonString(out, file);
+    out.append(", \"no\": ").append(QByteArray::number(problem.position + 1));
+    out.append(", \"kinds\": [");
+    const QStringList names = CheckKindNames(problem.kinds);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        out.append(i == 0 ? "" : ", ");
+        AppendJsonString(out, names[i]);
+    }
+    out.append("]}");
+}
+}  // namespace
+
+int CheckCommand(const QString& folder) {
+    if (!QFileInfo(folder).isDir()) {
+        Note(QStringLiteral("no such folder: %1").arg(folder));
+        return kExitNoFolder;
+    }
+    QByteArray out("{\"problems\": [");
+    int found = 0;
+    for (const QString& name : ListDataFiles(folder)) {
+        const TablePair pair = LoadTablePair(folder, name);
+        if (!pair.readable) {
+            Note(QStringLiteral("%1: not readable as a data file, skipped").arg(name));
+            continue;
+        }
+        if (!pair.hasOriginal) {
+            Note(QStringLiteral("%1: no usable original file, skipped").arg(name));
+            continue;
+        }
+        for (const EntryProblem& problem : CheckTables(pair.original, pair.current)) {
+            out.append(found++ == 0 ? "" : ", ");
+            AppendProblem(out, name, problem);
+        }
+    }
+    out.append("]}\n");
+    std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
+    return found == 0 ? kExitOk : kExitFailed;
+}
