@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the editor under Xvfb and saves PNGs: the main dialog with the
-# demonstration archive loaded, the set-up dialog of the first-run offer, and
-# the text selection and text edit dialogs on a table of that archive.
+# demonstration archive loaded and a few texts translated (progress), the set-up
+# dialog of the first-run offer, the text selection and text edit dialogs on a
+# table of that archive, and the Japanese open-file dialog of Load cff File....
 # Usage: screenshot.sh [output folder]   (default: docs/)
 # LW_NO_BUILD=1 takes the program folder of an existing build as it is.
 set -euo pipefail
@@ -56,20 +57,41 @@ shoot() {
   echo "Saved $1"
 }
 
+# Original files as the set-up makes them of the untouched archive, then three
+# texts of the second table translated the way a PO editor hands them back:
+# the list shows progress, the selection dialog changed rows, one of them with
+# a problem (a trailing space the original does not have).
+for f in "$program/Ashen Crown"/*.dat; do cp "$f" "$f.org"; done
+cat > "$work/shot.po" <<'PO'
+msgid ""
+msgstr "Content-Type: text/plain; charset=UTF-8\n"
+
+msgctxt "0001-1037_1_0.dat:1"
+msgid "Save your journey?"
+msgstr "旅を記録しますか？"
+
+msgctxt "0001-1037_1_0.dat:2"
+msgid "にげる"
+msgstr "Run away "
+
+msgctxt "0001-1037_1_0.dat:3"
+msgid "Equipment"
+msgstr "そうび"
+PO
+"$build/tools/lwtext/lwtext" po-import --yes "$program/Ashen Crown" "$work/shot.po" >/dev/null
+
 printf '[Lorewright]\r\n' > "$program/Lorewright.ini"
 shoot "$out/lorewright-main.png"
 rm -f "$program/Lorewright.ini"
 shoot "$out/lorewright-setup.png"
 
-# The text selection dialog and the text edit dialog on a table of the
-# demonstration archive, its untouched files as original files (what the set-up
-# makes of the untouched archive); the double clicks go through xdotool.
-for f in "$program/Ashen Crown"/*.dat; do cp "$f" "$f.org"; done
+# The text selection dialog and the text edit dialog on the second table; the
+# double clicks go through xdotool.
 printf '[Lorewright]\r\n' > "$program/Lorewright.ini"
 "$program/Lorewright" &
 editor_pid=$!
 sleep "${LW_SHOT_DELAY:-4}"
-# The second data file of the list, then its second text, a Japanese one.
+# The second data file of the list, then its second text, the one with a problem.
 xdotool mousemove --window "$(xdotool search --name '^Lorewright \[Beta 3\]$' | head -1)" \
   80 76 click --repeat 2 --delay 80 1
 sleep 2
@@ -80,3 +102,20 @@ xdotool mousemove --window "$(xdotool search --name '^編集するテキスト�
 sleep 2
 import -window root png:- | convert png:- -trim +repage "$out/lorewright-edit.png"
 echo "Saved $out/lorewright-edit.png"
+
+# The open-file dialog of Load cff File..., in Japanese, starting in the folder
+# of the archive loaded last. Enter answers the question before a load over
+# listed files with its default, はい.
+kill "$editor_pid" 2>/dev/null || true
+wait "$editor_pid" 2>/dev/null || true
+printf '[Lorewright]\r\nLastCffFolder=%s\r\n' "$build" > "$program/Lorewright.ini"
+"$program/Lorewright" &
+editor_pid=$!
+sleep "${LW_SHOT_DELAY:-4}"
+xdotool mousemove --window "$(xdotool search --name '^Lorewright \[Beta 3\]$' | head -1)" \
+  453 139 click 1
+sleep 2
+xdotool key Return
+sleep 2
+import -window root png:- | convert png:- -trim +repage "$out/lorewright-open.png"
+echo "Saved $out/lorewright-open.png"
