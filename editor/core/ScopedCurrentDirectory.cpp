@@ -9,4 +9,6 @@ ScopedCurrentDirectory::ScopedCurrentDirectory(const QString& folder)
     switched_ = QDir::setCurrent(folder);
 }
 
-ScopedCurrentDirectory::~ScopedCurrentDirectory() { QDir::setCurrent(saved_); }
+ScopedCurrentDirectory::~ScopedCurrentDirectory() {
+    QDir::setCurrent(saved_);
+}
