@@ -86,17 +86,24 @@ qsizetype TokenLength(QStringView text, qsizetype at) {
 
 using Tokens = QVarLengthArray<QStringView, 16>;
 
-Tokens SortedTokens(QStringView text) {
-    Tokens tokens;
+// Calls `take` with each placeholder token of `text`, in text order; a token
+// found is skipped whole, so tokens never overlap.
+template <typename Take>
+void ForEachToken(QStringView text, Take take) {
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = TokenLength(text, i);
         if (length > 0) {
-            tokens.append(text.mid(i, length));
+            take(text.mid(i, length));
             i += length;
         } else {
             ++i;
         }
     }
+}
+
+Tokens SortedTokens(QStringView text) {
+    Tokens tokens;
+    ForEachToken(text, [&tokens](QStringView token) { tokens.append(token); });
     std::sort(tokens.begin(), tokens.end());
     return tokens;
 }
@@ -154,15 +161,7 @@ int CountLineBreaks(const QString& text) {
 
 QStringList PlaceholderTokens(const QString& text) {
     QStringList tokens;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = TokenLength(text, i);
-        if (length > 0) {
-            tokens.append(text.mid(i, length));
-            i += length;
-        } else {
-            ++i;
-        }
-    }
+    ForEachToken(text, [&tokens](QStringView token) { tokens.append(token.toString()); });
     return tokens;
 }
 
