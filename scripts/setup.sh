@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev qt6-translations-l10n
   libgettextpo-dev gettext
+  python3-levenshtein translate-toolkit python3-polib
   xvfb xauth fonts-ipafont-gothic x11-apps imagemagick xdotool
   mingw-w64 libz-mingw-w64-dev wine wine64
 )

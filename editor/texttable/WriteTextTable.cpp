@@ -1,10 +1,10 @@
 #include "DataFile.h"
 #include "DataFileFormat.h"
 #include "LittleEndian.h"
+#include "SafeFile.h"
 
 #include <QBuffer>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -95,17 +95,7 @@ int WriteTextTable(QIODevice& file, const TextTable& table) {
 
 bool SaveTextTableFile(const QString& path, const TextTable& table) {
     QByteArray bytes;
-    if (!SerializeTextTable(table, bytes)) {
-        return false;
-    }
-    QSaveFile file(path);
-    // The device buffers small writes: a failed flush must cancel too, or the
-    // commit would put a cut-short file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SerializeTextTable(table, bytes) && SaveFileSafely(path, bytes);
 }
 
 bool TableReadsBack(const TextTable& table) {

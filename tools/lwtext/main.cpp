@@ -23,49 +23,83 @@ int Usage(const char* reason) {
     std::fprintf(stderr, "lwtext: %s\n%s", reason, kUsage);
     return kExitUsage;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(kUsage, stdout);
-        return kExitOk;
-    }
+// The commands that take one path, and --yes only where they ask first.
+int OnePathCommand(const QString& command, QStringList args) {
     const bool assumeYes = args.removeAll(QStringLiteral("--yes")) > 0;
-    if (IsPoCommand(args.value(0))) {
-        if (args.size() != 3) {
-            return Usage("expected a command and two paths");
-        }
-        if (assumeYes && args[0] != QStringLiteral("po-import")) {
-            return Usage("--yes belongs to import only");
-        }
-        TerminalReporter reporter(assumeYes, stdin);
-        return args[0] == QStringLiteral("po-export") ? PoExportCommand(reporter, args[1], args[2])
-                                                      : PoImportCommand(reporter, args[1], args[2]);
+    if (args.size() != 1) {
+        return Usage("expected a command and one path");
     }
-    if (args.size() != 2) {
-        return Usage(args.isEmpty() ? "no command given" : "expected a command and one path");
-    }
-    const QString& command = args[0];
     if (assumeYes && command != QStringLiteral("import")) {
         return Usage("--yes belongs to import only");
     }
     TerminalReporter reporter(assumeYes, stdin);
     if (command == QStringLiteral("dump")) {
-        return DumpCommand(reporter, args[1]);
+        return DumpCommand(reporter, args[0]);
     }
     if (command == QStringLiteral("export")) {
-        return ExportCommand(reporter, args[1]);
+        return ExportCommand(reporter, args[0]);
     }
     if (command == QStringLiteral("import")) {
-        return ImportCommand(reporter, args[1]);
+        return ImportCommand(reporter, args[0]);
     }
     if (command == QStringLiteral("stats")) {
-        return StatsCommand(args[1]);
+        return StatsCommand(args[0]);
     }
-    if (command == QStringLiteral("check")) {
-        return CheckCommand(args[1]);
+    return CheckCommand(args[0]);
+}
+
+int PoCommand(const QString& command, QStringList args) {
+    const bool assumeYes = args.removeAll(QStringLiteral("--yes")) > 0;
+    if (args.size() != 2) {
+        return Usage("expected a command and two paths");
+    }
+    if (assumeYes && command != QStringLiteral("po-import")) {
+        return Usage("--yes belongs to import only");
+    }
+    TerminalReporter reporter(assumeYes, stdin);
+    return command == QStringLiteral("po-export") ? PoExportCommand(reporter, args[0], args[1])
+                                                  : PoImportCommand(reporter, args[0], args[1]);
+}
+
+// One row a command: its name and what runs it with the arguments after the
+// name. Each command reads its own options.
+struct CommandRow {
+    const char* name;
+    int (*run)(const QString& command, QStringList args);
+};
+
+constexpr CommandRow kCommands[] = {
+    {"dump", OnePathCommand},  {"export", OnePathCommand}, {"import", OnePathCommand},
+    {"stats", OnePathCommand}, {"check", OnePathCommand},  {"po-export", PoCommand},
+    {"po-import", PoCommand},
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    if (args.isEmpty() || (args.size() == 1 && args[0] == QStringLiteral("--yes"))) {
+        return Usage("no command given");
+    }
+    // --yes may stand before the command, as it always could.
+    QStringList rest = args;
+    const bool yesFirst = rest[0] == QStringLiteral("--yes");
+    if (yesFirst) {
+        rest.removeFirst();
+    }
+    const QString command = rest.takeFirst();
+    if (yesFirst) {
+        rest.prepend(QStringLiteral("--yes"));
+    }
+    for (const CommandRow& row : kCommands) {
+        if (command == QLatin1String(row.name)) {
+            return row.run(command, rest);
+        }
     }
     return Usage("unknown command");
 }

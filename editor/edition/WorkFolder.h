@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EntryStates.h"
+#include "StateFile.h"
 #include "TextTable.h"
 
 #include <QString>
@@ -21,15 +23,24 @@ struct TablePair {
     bool hasOriginal = false;  // the original is usable: readable, same entry count
     TextTable current;
     TextTable original;  // empty unless hasOriginal
+    // The records of the state file (X.dat.state). An unreadable state file
+    // leaves them empty, and it must then never be written over.
+    StateFileRead stateRead = StateFileRead::Absent;
+    EntryStates states;
 
     // Whether entry `position` differs from its original, unit for unit.
     // Only meaningful with hasOriginal.
     bool IsChanged(int position) const {
         return current.At(position).Text != original.At(position).Text;
     }
+    // Untranslated, translated or review, from the text and the state file.
+    // Only meaningful with hasOriginal.
+    EntryStatus Status(int position) const {
+        return states.Status(position, current.At(position).Text, original.At(position).Text);
+    }
 };
 
-// Reads `folder`/`name` and its original file. Never reports: an unreadable
-// data file leaves `readable` false, a missing, unreadable or mismatched
-// original leaves `hasOriginal` false.
+// Reads `folder`/`name`, its original file and its state file. Never reports:
+// an unreadable data file leaves `readable` false, a missing, unreadable or
+// mismatched original leaves `hasOriginal` false.
 TablePair LoadTablePair(const QString& folder, const QString& name);

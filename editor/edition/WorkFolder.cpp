@@ -38,5 +38,6 @@ TablePair LoadTablePair(const QString& folder, const QString& name) {
     if (!pair.hasOriginal) {
         pair.original = TextTable();
     }
+    pair.stateRead = ReadStateFile(StateFilePathOf(path), pair.states);
     return pair;
 }
