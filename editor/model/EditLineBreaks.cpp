@@ -92,9 +92,9 @@ EditableText ToEditableText(const QString& stored) {
     return result;
 }
 
-QString FromEditableText(const EditableText& before, const QString& edited) {
+QString FromEditableText(const EditableText& before, const QString& edited,
+                         const QString& newBreak) {
     const QString& old = before.text;
-    const QString newBreak = before.breaks.isEmpty() ? QStringLiteral("\n") : before.breaks[0];
     const qsizetype shorter = std::min(old.size(), edited.size());
     qsizetype prefix = 0;
     while (prefix < shorter && old[prefix] == edited[prefix]) {

@@ -16,7 +16,8 @@ EditableText ToEditableText(const QString& stored);
 
 // The stored form of `edited` (breaks as LF), after editing `before`. Every
 // break the edit left untouched gets its own stored form back; a new break
-// takes the form of the first break the stored text had (LF when it had none).
+// takes the form `newBreak` (see TypedBreak).
 // Untouched breaks are found by a character diff of the two edit texts, so
 // edits elsewhere in the text do not disturb them.
-QString FromEditableText(const EditableText& before, const QString& edited);
+QString FromEditableText(const EditableText& before, const QString& edited,
+                         const QString& newBreak);

@@ -1,11 +1,15 @@
 #include "TextChecks.h"
 
 #include "DataFile.h"
+#include "LineBreakForms.h"
+#include "PrintfFormat.h"
 
 #include <QStringView>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -15,6 +19,11 @@ constexpr char16_t kIdeographicSpace = 0x3000;
 // Longest brace field and angle tag taken as a placeholder, brackets included.
 constexpr qsizetype kMaxBraceField = 32;
 constexpr qsizetype kMaxAngleTag = 64;
+// Control codes the game acts on: C0 without TAB, LF and CR, then DEL and C1.
+constexpr char16_t kLastC0 = 0x1F;
+constexpr char16_t kFirstC1 = 0x7F;
+constexpr char16_t kLastC1 = 0x9F;
+constexpr int kControlSlots = (kLastC0 + 1) + (kLastC1 - kFirstC1 + 1);
 
 bool IsCheckSpace(char16_t u) {
     return u == u' ' || u == u'\t' || u == kIdeographicSpace || u == kCr || u == kLf;
@@ -26,31 +35,6 @@ bool IsDigit(char16_t u) {
 
 bool IsAsciiAlnum(char16_t u) {
     return IsDigit(u) || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
-}
-
-// Length of the printf conversion starting at `at` (a '%'), or 0.
-qsizetype PrintfLength(QStringView text, qsizetype at) {
-    qsizetype i = at + 1;
-    const qsizetype n = text.size();
-    if (i < n && text[i] == u'%') {
-        return 2;
-    }
-    while (i < n && QStringView(u"-+0#").contains(text[i])) {
-        ++i;
-    }
-    while (i < n && IsDigit(text[i].unicode())) {
-        ++i;
-    }
-    if (i < n && text[i] == u'.') {
-        ++i;
-        while (i < n && IsDigit(text[i].unicode())) {
-            ++i;
-        }
-    }
-    if (i < n && QStringView(u"diouxXeEfgGcsp").contains(text[i])) {
-        return i + 1 - at;
-    }
-    return 0;
 }
 
 // Length of the bracketed token from `at` to the first `close`, when no second
@@ -68,11 +52,11 @@ qsizetype BracketLength(QStringView text, qsizetype at, QChar open, QChar close,
     return 0;
 }
 
+// The brace, angle and backslash tokens; printf conversions have their own
+// reader, since printf finds them inside brackets too.
 qsizetype TokenLength(QStringView text, qsizetype at) {
     const qsizetype n = text.size();
     switch (text[at].unicode()) {
-        case u'%':
-            return PrintfLength(text, at);
         case u'{':
             return BracketLength(text, at, u'{', u'}', kMaxBraceField);
         case u'<':
@@ -86,14 +70,14 @@ qsizetype TokenLength(QStringView text, qsizetype at) {
 
 using Tokens = QVarLengthArray<QStringView, 16>;
 
-// Calls `take` with each placeholder token of `text`, in text order; a token
-// found is skipped whole, so tokens never overlap.
+// Calls `take` with each bracket or backslash token of `text`, in text order;
+// a token found is skipped whole, so tokens never overlap.
 template <typename Take>
 void ForEachToken(QStringView text, Take take) {
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = TokenLength(text, i);
         if (length > 0) {
-            take(text.mid(i, length));
+            take(i, text.mid(i, length));
             i += length;
         } else {
             ++i;
@@ -103,9 +87,28 @@ void ForEachToken(QStringView text, Take take) {
 
 Tokens SortedTokens(QStringView text) {
     Tokens tokens;
-    ForEachToken(text, [&tokens](QStringView token) { tokens.append(token); });
+    ForEachToken(text, [&tokens](qsizetype, QStringView token) { tokens.append(token); });
     std::sort(tokens.begin(), tokens.end());
     return tokens;
+}
+
+// The slot of a control code, or -1 for any other unit.
+int ControlSlot(char16_t u) {
+    if (u <= kLastC0) {
+        return u == u'\t' || u == kLf || u == kCr ? -1 : u;
+    }
+    return u >= kFirstC1 && u <= kLastC1 ? kLastC0 + 1 + (u - kFirstC1) : -1;
+}
+
+std::array<int, kControlSlots> CountControls(QStringView text) {
+    std::array<int, kControlSlots> counts{};
+    for (const QChar c : text) {
+        const int slot = ControlSlot(c.unicode());
+        if (slot >= 0) {
+            ++counts[static_cast<size_t>(slot)];
+        }
+    }
+    return counts;
 }
 
 QStringView LeadingSpace(QStringView text) {
@@ -124,44 +127,78 @@ QStringView TrailingSpace(QStringView text) {
     return text.mid(i);
 }
 
+// One changed text under check.
+struct CheckedText {
+    QStringView original;
+    QStringView current;
+    DataFileKind kind;
+};
+
+bool LineBreaksDiffer(const CheckedText& t) {
+    return CountBreakForms(t.original).Total() != CountBreakForms(t.current).Total();
+}
+bool PlaceholdersDiffer(const CheckedText& t) {
+    return !PrintfArgumentsMatch(t.original, t.current) ||
+           SortedTokens(t.original) != SortedTokens(t.current);
+}
+bool WhitespaceDiffers(const CheckedText& t) {
+    return LeadingSpace(t.original) != LeadingSpace(t.current) ||
+           TrailingSpace(t.original) != TrailingSpace(t.current);
+}
+bool Emptied(const CheckedText& t) {
+    return t.current.isEmpty() && !t.original.isEmpty();
+}
+bool TooLong(const CheckedText& t) {
+    return t.current.size() > kMaxStoredTextLength;
+}
+bool Unstorable(const CheckedText& t) {
+    return t.kind == TaggedRun && FirstUnstorableUnit(t.kind, t.current.toString()) >= 0;
+}
+bool ControlsDiffer(const CheckedText& t) {
+    return CountControls(t.original) != CountControls(t.current);
+}
+bool BreakFormDiffers(const CheckedText& t) {
+    return !BreakFormsMatch(t.original, t.current);
+}
+
 struct KindInfo {
     const char* name;
     const char* text;
+    bool (*fails)(const CheckedText&);
 };
 
 // In CheckKind order.
 constexpr KindInfo kKinds[] = {
-    {"line-breaks", "改行の数が原文と違います"},
-    {"placeholders", "埋め込み記号が原文と違います"},
-    {"whitespace", "先頭か末尾の空白が原文と違います"},
-    {"empty", "テキストが空です"},
-    {"too-long", "テキストが1023文字を超えています"},
-    {"unstorable", "このファイルに保存できない文字があります"},
+    {"line-breaks", "改行の数が原文と違います", LineBreaksDiffer},
+    {"placeholders", "埋め込み記号が原文と違います", PlaceholdersDiffer},
+    {"whitespace", "先頭か末尾の空白が原文と違います", WhitespaceDiffers},
+    {"empty", "テキストが空です", Emptied},
+    {"too-long", "テキストが1023文字を超えています", TooLong},
+    {"unstorable", "このファイルに保存できない文字があります", Unstorable},
+    {"control", "制御文字が原文と違います", ControlsDiffer},
+    {"break-form", "改行の形式が原文と違います", BreakFormDiffers},
 };
 static_assert(std::size(kKinds) == static_cast<size_t>(CheckKind::Count));
 
 }  // namespace
 
 int CountLineBreaks(const QString& text) {
-    int count = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text[i].unicode();
-        if (u == kLf) {
-            ++count;
-        } else if (u == kCr) {
-            ++count;
-            if (i + 1 < n && text[i + 1] == kLf) {
-                ++i;  // CR LF is one break
-            }
-        }
-    }
-    return count;
+    return CountBreakForms(text).Total();
 }
 
 QStringList PlaceholderTokens(const QString& text) {
+    // Both readers' tokens, merged into text order.
+    QList<std::pair<qsizetype, QStringView>> found;
+    for (const QStringView conversion : PrintfConversions(text)) {
+        found.append({conversion.data() - text.constData(), conversion});
+    }
+    ForEachToken(text, [&found](qsizetype at, QStringView token) { found.append({at, token}); });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList tokens;
-    ForEachToken(text, [&tokens](QStringView token) { tokens.append(token.toString()); });
+    for (const auto& [at, token] : found) {
+        tokens.append(token.toString());
+    }
     return tokens;
 }
 
@@ -169,25 +206,12 @@ CheckKinds CheckText(const QString& original, const QString& current, DataFileKi
     if (original == current) {
         return 0;
     }
+    const CheckedText text{original, current, kind};
     CheckKinds kinds = 0;
-    if (CountLineBreaks(original) != CountLineBreaks(current)) {
-        kinds |= KindBit(CheckKind::LineBreaks);
-    }
-    if (SortedTokens(original) != SortedTokens(current)) {
-        kinds |= KindBit(CheckKind::Placeholders);
-    }
-    if (LeadingSpace(original) != LeadingSpace(current) ||
-        TrailingSpace(original) != TrailingSpace(current)) {
-        kinds |= KindBit(CheckKind::Whitespace);
-    }
-    if (current.isEmpty() && !original.isEmpty()) {
-        kinds |= KindBit(CheckKind::Empty);
-    }
-    if (current.size() > kMaxStoredTextLength) {
-        kinds |= KindBit(CheckKind::TooLong);
-    }
-    if (kind == TaggedRun && FirstUnstorableUnit(kind, current) >= 0) {
-        kinds |= KindBit(CheckKind::Unstorable);
+    for (int k = 0; k < static_cast<int>(CheckKind::Count); ++k) {
+        if (kKinds[k].fails(text)) {
+            kinds |= KindBit(static_cast<CheckKind>(k));
+        }
     }
     return kinds;
 }

@@ -19,6 +19,8 @@ enum class CheckKind : int {
     Empty,
     TooLong,
     Unstorable,
+    Control,
+    BreakForm,
     Count
 };
 
@@ -37,8 +39,9 @@ inline constexpr int kMaxStoredTextLength = 1023;
 CheckKinds CheckText(const QString& original, const QString& current, DataFileKind kind);
 
 // Parts of the checks, for the tables of cases.
-int CountLineBreaks(const QString& text);            // CR LF, lone CR, lone LF: one each
-QStringList PlaceholderTokens(const QString& text);  // in text order
+int CountLineBreaks(const QString& text);  // CR LF, lone CR, lone LF: one each
+// printf conversions and bracket or backslash tokens, in text order.
+QStringList PlaceholderTokens(const QString& text);
 
 // "line-breaks", "placeholders", ... as lwtext names them.
 QString CheckKindName(CheckKind kind);

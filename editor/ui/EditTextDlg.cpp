@@ -2,6 +2,7 @@
 
 #include "DialogUnits.h"
 #include "EditorState.h"
+#include "LineBreakForms.h"
 #include "StorableText.h"
 #include "TextChecks.h"
 #include "ui_EditTextDlg.h"
@@ -42,7 +43,8 @@ CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent, Reporter* 
       ui_(std::make_unique<Ui::EditTextDlg>()),
       services_(this, reporter, nullptr),
       request_(request),
-      shown_(ToEditableText(request.CurrentText)) {
+      shown_(ToEditableText(request.CurrentText)),
+      newBreak_(TypedBreak(request.OriginalText, request.CurrentText, request.FileBreak)) {
     ui_->setupUi(this);
     ApplyDialogUnits(this);
     connect(ui_->okButton, &QPushButton::clicked, this, &CEditTextDlg::accept);
@@ -135,5 +137,5 @@ QString CEditTextDlg::EditedText() const {
     QString edited = shown;
     edited.replace(kParagraphSeparator, QChar(u'\n'));
     // Breaks the user did not touch keep their own stored form.
-    return FromEditableText(shown_, edited);
+    return FromEditableText(shown_, edited, newBreak_);
 }

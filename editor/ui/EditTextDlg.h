@@ -24,6 +24,9 @@ struct EditTextRequest {
     QString CurrentText;   // in: the row's current text; out after OK: the edited text
     // The data file's layout: OK refuses a text it cannot store.
     DataFileKind Kind = Empty;
+    // The line break most common in the data file, empty when it has none: a
+    // typed break takes it when neither text has a break to follow.
+    QString FileBreak = QString();
 };
 
 // The modal window in which one text is rewritten. It changes no table: OK
@@ -65,6 +68,7 @@ class CEditTextDlg : public QDialog {
     EditTextRequest& request_;
     EditableText shown_;          // the current text as shown, with its breaks' stored forms
     QString shownCurrent_;        // the current text as the edit box held it at opening
+    QString newBreak_;            // the stored form of a break typed or pasted
     QLabel* problems_ = nullptr;  // below the boxes; only when the text is checked
     DataFileKind kind_ = Empty;
 };

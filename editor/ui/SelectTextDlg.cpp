@@ -5,6 +5,7 @@
 #include "DialogUnits.h"
 #include "EditTextDlg.h"
 #include "EditorState.h"
+#include "LineBreakForms.h"
 #include "SelectTextMenu.h"
 #include "SelectionTableModel.h"
 #include "ui_SelectTextDlg.h"
@@ -373,7 +374,7 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
     }
     const SelectionRow row = model_->Row(index.row());
     EditTextRequest request{QString::number(row.Number), row.OriginalText, row.CurrentText,
-                            selection_.Kind()};
+                            selection_.Kind(), MostCommonBreak(selection_.CurrentTable())};
     // With a usable original the edit dialog checks the text as it is typed.
     const std::unique_ptr<CEditTextDlg> dialog =
         selection_.HasOriginal()

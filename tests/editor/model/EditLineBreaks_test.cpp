@@ -1,4 +1,5 @@
 #include "EditLineBreaks.h"
+#include "LineBreakForms.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,12 @@ void PrintTo(const StoreCase& c, std::ostream* os) {
 
 class FromEditableTextTest : public ::testing::TestWithParam<StoreCase> {};
 
+// A new break takes the stored text's first break, else CR LF (the edit
+// dialog's order when neither the original nor the file has one).
 TEST_P(FromEditableTextTest, KeepsUntouchedBreaks) {
     const StoreCase& c = GetParam();
-    EXPECT_EQ(FromEditableText(ToEditableText(c.stored), c.edited), c.result);
+    EXPECT_EQ(FromEditableText(ToEditableText(c.stored), c.edited, TypedBreak({}, c.stored, {})),
+              c.result);
 }
 
 const StoreCase kStoreCases[] = {
@@ -71,7 +75,9 @@ const StoreCase kStoreCases[] = {
     {"ParagraphSeparatorKept", QStringLiteral("x\u2029y"), "x\ny!", QStringLiteral("x\u2029y!")},
     {"NewBreakTakesFirstForm", "a\r\nb", "a\nNEW\nb", "a\r\nNEW\r\nb"},
     {"NewBreakInMixedText", "a\rb\nc", "a\nb\nc\nd", "a\rb\nc\rd"},
-    {"NewBreakWithoutAnyIsLf", "ab", "a\nb", "a\nb"},
+    {"NewBreakWithoutAnyIsCrLf", "ab", "a\nb", "a\r\nb"},
+    {"NewBreakAfterFrameMarkIsCrLf", QStringLiteral("a\uFDD0b"), "a\nb\nc",
+     QStringLiteral("a\uFDD0b\r\nc")},
     {"DeletedBreakLeavesOthers", "a\r\nb\rc", "ab\nc", "ab\rc"},
     {"TwoEditsKeepBreaksBetween", "1\r2\n3\r\n4", "1x\n2\n3\n4y", "1x\r2\n3\r\n4y"},
     {"LineDeletedInMiddle", "a\r\nb\nc\rd", "a\nc\nd", "a\r\nc\rd"},
@@ -84,7 +90,7 @@ const StoreCase kStoreCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FromEditableTextTest, ::testing::ValuesIn(kStoreCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FromEditableTextTest, LongRewriteBeyondTheDiffGivesNewBreaksTheFirstForm) {
+TEST(FromEditableTextTest, LongRewriteBeyondTheDiffGivesNewBreaksTheNewForm) {
     // Two texts too large to diff: breaks inside the changed middle count as new.
     QString stored = "a\r\n";
     QString edited = "a\n";
@@ -94,10 +100,10 @@ TEST(FromEditableTextTest, LongRewriteBeyondTheDiffGivesNewBreaksTheFirstForm) {
     }
     stored += "\rz";
     edited += "\nz";
-    EXPECT_EQ(FromEditableText(ToEditableText(stored), edited),
+    EXPECT_EQ(FromEditableText(ToEditableText(stored), edited, "\r\n"),
               "a\r\n" + QString(2000, u'y') + "\rz");
     edited.insert(1000, QChar(u'\n'));
-    const QString result = FromEditableText(ToEditableText(stored), edited);
+    const QString result = FromEditableText(ToEditableText(stored), edited, "\r\n");
     EXPECT_EQ(result.mid(1000, 4), "y\r\ny");
 }
 

@@ -29,26 +29,29 @@ TEST_P(CheckTextTest, ReportsExactlyTheExpectedKinds) {
 const QString kLong = QString(1024, u'a');
 const QString kLongest = QString(1023, u'a');
 
-// Line breaks: CR LF, lone CR and lone LF count one each.
+// Line breaks: CR LF, lone CR and lone LF count one each; another form under
+// an original of one form is a problem of its own.
 INSTANTIATE_TEST_SUITE_P(
     LineBreaks, CheckTextTest,
-    ::testing::Values(CheckCase{"crlf_for_lf_is_fine", "a\nb", "x\r\ny", SixByteKey, {}},
-                      CheckCase{"lone_cr_for_lf_is_fine", "a\nb", "x\ry", SixByteKey, {}},
-                      CheckCase{"lf_cr_is_two", "a\n\rb", "x\r\ny", SixByteKey, {"line-breaks"}},
-                      CheckCase{"missing_break", "a\nb", "ab", SixByteKey, {"line-breaks"}},
-                      CheckCase{"extra_break", "ab", "a\r\nb", SixByteKey, {"line-breaks"}}),
+    ::testing::Values(
+        CheckCase{"crlf_for_lf_counts_the_same", "a\nb", "x\r\ny", SixByteKey, {"break-form"}},
+        CheckCase{"lone_cr_for_lf_counts_the_same", "a\nb", "x\ry", SixByteKey, {"break-form"}},
+        CheckCase{"lf_cr_is_two", "a\n\rb", "x\r\ny", SixByteKey, {"line-breaks"}},
+        CheckCase{"missing_break", "a\nb", "ab", SixByteKey, {"line-breaks"}},
+        CheckCase{"extra_break", "ab", "a\r\nb", SixByteKey, {"line-breaks"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Placeholders, CheckTextTest,
     ::testing::Values(
-        CheckCase{"same_printf_reordered", "%s has %d", "%d: %s", SixByteKey, {}},
+        CheckCase{
+            "unnumbered_printf_reordered", "%s has %d", "%d: %s", SixByteKey, {"placeholders"}},
         CheckCase{"printf_with_flags", "%-08.3f", "x%-08.3f", SixByteKey, {}},
-        CheckCase{"printf_changed_width", "%5d", "%d", SixByteKey, {"placeholders"}},
+        CheckCase{"printf_width_may_differ", "%5d", "%d", SixByteKey, {}},
         CheckCase{"missing_printf", "%s!", "!", SixByteKey, {"placeholders"}},
         CheckCase{"percent_space_is_no_token", "100 % sure", "100 % sicher", SixByteKey, {}},
         CheckCase{"percent_space_added", "a", "b % c", SixByteKey, {}},
-        CheckCase{"double_percent", "50%%", "50", SixByteKey, {"placeholders"}},
+        CheckCase{"double_percent_is_text", "50%%", "50", SixByteKey, {}},
         CheckCase{"lone_brace_is_no_token", "a", "{ b", SixByteKey, {}},
         CheckCase{"nested_brace_is_no_token", "x", "{a{b", SixByteKey, {}},
         CheckCase{"brace_field_missing", "{name} came", "came", SixByteKey, {"placeholders"}},
@@ -96,26 +99,31 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"wide_unit_elsewhere", "a", QString::fromUtf8("あ"), SixByteKey, {}},
         CheckCase{"unchanged_is_never_checked", kLong, kLong, SixByteKey, {}},
         CheckCase{"all_in_table_order",
-                  " %s\n a",
-                  QString(1100, QChar(0x3042)),
+                  QStringLiteral(" %s\r\n a\r\nb\u0001"),
+                  QString(1100, QChar(0x3042)) + "\n",
                   TaggedRun,
-                  {"line-breaks", "placeholders", "whitespace", "too-long", "unstorable"}}),
+                  {"line-breaks", "placeholders", "whitespace", "too-long", "unstorable", "control",
+                   "break-form"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckParts, CountsBreaksAndListsTokensInTextOrder) {
     EXPECT_EQ(CountLineBreaks("a\r\nb\rc\nd\n\r"), 5);
-    EXPECT_EQ(PlaceholderTokens("%d%%{x}<b>\\n % {"),
-              QStringList({"%d", "%%", "{x}", "<b>", "\\n"}));
+    // "%%" is text; printf finds a conversion inside a brace field too.
+    EXPECT_EQ(PlaceholderTokens("%d%%{x}<b>\\n % {"), QStringList({"%d", "{x}", "<b>", "\\n"}));
+    EXPECT_EQ(PlaceholderTokens("{%s}%ld"), QStringList({"{%s}", "%s", "%ld"}));
 }
 
 TEST(CheckParts, KindsHaveNamesAndJapaneseTexts) {
     const CheckKinds all = KindBit(CheckKind::Count) - 1;
-    EXPECT_EQ(CheckKindNames(all), QStringList({"line-breaks", "placeholders", "whitespace",
-                                                "empty", "too-long", "unstorable"}));
+    EXPECT_EQ(CheckKindNames(all),
+              QStringList({"line-breaks", "placeholders", "whitespace", "empty", "too-long",
+                           "unstorable", "control", "break-form"}));
     const QStringList texts = CheckKindTexts(all);
-    ASSERT_EQ(texts.size(), 6);
+    ASSERT_EQ(texts.size(), 8);
     EXPECT_EQ(texts[0], QString::fromUtf8("改行の数が原文と違います"));
-    EXPECT_EQ(QSet<QString>(texts.cbegin(), texts.cend()).size(), 6);
+    EXPECT_EQ(texts[6], QString::fromUtf8("制御文字が原文と違います"));
+    EXPECT_EQ(texts[7], QString::fromUtf8("改行の形式が原文と違います"));
+    EXPECT_EQ(QSet<QString>(texts.cbegin(), texts.cend()).size(), 8);
 }
 
 TEST(CheckTables, ListsChangedEntriesWithProblemsOnlyWhenCountsMatch) {

@@ -196,14 +196,21 @@ TEST_F(EditTextDlgTest, AnEditedTextKeepsTheLineBreaksItCameWith) {
     }
 }
 
-TEST_F(EditTextDlgTest, ALineBreakPastedIntoATextWithoutOneIsALineFeed) {
-    EditTextRequest request{"1", "o", "ab"};
-    CEditTextDlg dialog(request);
-    dialog.show();
-    CurrentBox(dialog)->moveCursor(QTextCursor::End);
-    CurrentBox(dialog)->insertPlainText("c\r\nd");
-    QTest::mouseClick(Button(dialog, "okButton"), Qt::LeftButton);
-    EXPECT_EQ(request.CurrentText, QStringLiteral("abc\nd"));
+// Neither text has a break: a pasted one takes the file's common form, or CR LF.
+TEST_F(EditTextDlgTest, ALineBreakPastedIntoTextsWithoutOneFollowsTheFile) {
+    const struct {
+        QString fileBreak;
+        QString expected;
+    } cases[] = {{"", "abc\r\nd"}, {"\n", "abc\nd"}, {"\r\n", "abc\r\nd"}};
+    for (const auto& c : cases) {
+        EditTextRequest request{"1", "o", "ab", Empty, c.fileBreak};
+        CEditTextDlg dialog(request);
+        dialog.show();
+        CurrentBox(dialog)->moveCursor(QTextCursor::End);
+        CurrentBox(dialog)->insertPlainText("c\r\nd");
+        QTest::mouseClick(Button(dialog, "okButton"), Qt::LeftButton);
+        EXPECT_EQ(request.CurrentText, c.expected) << c.fileBreak.size();
+    }
 }
 
 // Breaks the user did not touch keep their own bytes, whatever their mix.
@@ -226,22 +233,27 @@ TEST_F(EditTextDlgTest, UntouchedLineBreaksKeepTheirOwnForm) {
     }
 }
 
-// Enter is OK; with Ctrl or Shift it starts a new line in the text's own form.
+// Enter is OK; with Ctrl or Shift it starts a new line in the form of the
+// original's first break, else the text's own, else the file's, else CR LF.
 TEST_F(EditTextDlgTest, CtrlOrShiftEnterStartsANewLine) {
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
+        QString original;
         QString text;
+        QString fileBreak;
         QString expected;
     } cases[] = {
-        {Qt::Key_Return, Qt::ShiftModifier, "", "a\nb"},
-        {Qt::Key_Return, Qt::ControlModifier, "", "a\nb"},
-        {Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, "", "a\nb"},
-        {Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, "x\r\ny", "x\r\nya\r\nb"},
-        {Qt::Key_Return, Qt::ShiftModifier, "x\ry", "x\rya\rb"},
+        {Qt::Key_Return, Qt::ShiftModifier, "o", "", "", "a\r\nb"},
+        {Qt::Key_Return, Qt::ControlModifier, "o", "", "\n", "a\nb"},
+        {Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, "o\r\np", "", "\n", "a\r\nb"},
+        {Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, "o", "x\r\ny", "\n",
+         "x\r\nya\r\nb"},
+        {Qt::Key_Return, Qt::ShiftModifier, "o", "x\ry", "", "x\rya\rb"},
+        {Qt::Key_Return, Qt::ControlModifier, "o\np", "x\r\ny", "\r\n", "x\r\nya\nb"},
     };
     for (const auto& c : cases) {
-        EditTextRequest request{"1", "o", c.text};
+        EditTextRequest request{"1", c.original, c.text, Empty, c.fileBreak};
         CEditTextDlg dialog(request);
         bool stayedOpen = false;
         const auto poll = WhenModalDialogShows([&](QDialog* d) {
