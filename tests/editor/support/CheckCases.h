@@ -134,7 +134,8 @@ inline std::vector<CheckCase> ControlCases() {
         {"control_moved", Units({0x1B, 'a', 'b'}), Units({'a', 0x1B, 'b'}), {}},
         {"control_doubled", Units({0x01, 'a'}), Units({0x01, 0x01, 'a'}), kControl},
         {"control_swapped", Units({0x01, 'a'}), Units({0x02, 'a'}), kControl},
-        {"control_nul_lost", Units({'a', 0x00, 'b'}), "ab", kControl},
+        // (U+0000 ends a text in a data file, so it never reaches a check.)
+        {"control_bel_lost", Units({'a', 0x07, 'b'}), "ab", kControl},
         {"control_vt_ff", Units({'a', 0x0B, 0x0C}), Units({'b', 0x0C, 0x0B}), {}},
         {"control_del_lost", Units({'a', 0x7F}), "a", kControl},
         {"control_c1_lost", Units({0x85, 'a', 0x9F}), Units({0x85, 'a'}), kControl},
