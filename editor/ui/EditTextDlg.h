@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 
@@ -24,6 +25,11 @@ struct EditTextRequest {
     QString CurrentText;   // in: the row's current text; out after OK: the edited text
     // The data file's layout: OK refuses a text it cannot store.
     DataFileKind Kind = Empty;
+    // The entry's note and whether it is in review; after OK, as the user left
+    // them. Shown only with an original, and editable with StatesEditable.
+    QString Note{};
+    bool Review = false;
+    bool StatesEditable = false;
 };
 
 // The modal window in which one text is rewritten. It changes no table: OK
@@ -45,7 +51,8 @@ class CEditTextDlg : public QDialog {
     CEditTextDlg(EditTextRequest& request, QWidget* parent = nullptr, Reporter* reporter = nullptr);
     // The same, and the text is checked against request.OriginalText as the
     // user types (the row has a usable original; `kind` is its file's layout):
-    // the problems show below the boxes.
+    // the problems show below the boxes. Above the buttons, the note and the
+    // "要確認" check box.
     CEditTextDlg(EditTextRequest& request, DataFileKind kind, QWidget* parent = nullptr,
                  Reporter* reporter = nullptr);
     ~CEditTextDlg() override;
@@ -58,13 +65,18 @@ class CEditTextDlg : public QDialog {
   private:
     QString EditedText() const;
     void AddProblemLine();
+    void AddStateControls();
+    // Moves the check box and the buttons down by `height` and grows the dialog.
+    void MakeRoomAboveButtons(int height);
     void ShowProblems();
 
     std::unique_ptr<Ui::EditTextDlg> ui_;
     DialogServices services_;
     EditTextRequest& request_;
-    EditableText shown_;          // the current text as shown, with its breaks' stored forms
-    QString shownCurrent_;        // the current text as the edit box held it at opening
-    QLabel* problems_ = nullptr;  // below the boxes; only when the text is checked
+    EditableText shown_;              // the current text as shown, with its breaks' stored forms
+    QString shownCurrent_;            // the current text as the edit box held it at opening
+    QLabel* problems_ = nullptr;      // below the boxes; only when the text is checked
+    QPlainTextEdit* note_ = nullptr;  // with the problem line
+    QCheckBox* review_ = nullptr;
     DataFileKind kind_ = Empty;
 };
