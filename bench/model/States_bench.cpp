@@ -115,3 +115,5 @@ BENCHMARK(BM_Stats_100Tables1000EntriesWithStateFiles)
     ->UseRealTime();
 
 }  // namespace
+
+BENCHMARK_MAIN();
