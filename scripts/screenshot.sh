@@ -79,6 +79,12 @@ msgid "Equipment"
 msgstr "そうび"
 PO
 "$build/tools/lwtext/lwtext" po-import --yes "$program/Ashen Crown" "$work/shot.po" >/dev/null
+# States and notes: the fourth text kept as it is on purpose, the fifth to be
+# looked at again, a note on the second (the edit dialog shows it).
+"$build/tools/lwtext/lwtext" mark "$program/Ashen Crown" 0001-1037_1_0.dat 4 translated
+"$build/tools/lwtext/lwtext" mark "$program/Ashen Crown" 0001-1037_1_0.dat 5 review
+"$build/tools/lwtext/lwtext" note "$program/Ashen Crown" 0001-1037_1_0.dat 2 \
+  "戦闘メニューのボタン: 全角4文字まで"
 
 printf '[Lorewright]\r\n' > "$program/Lorewright.ini"
 shoot "$out/lorewright-main.png"

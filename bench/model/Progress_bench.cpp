@@ -85,13 +85,13 @@ void Filter(benchmark::State& state, RowFilter filter, const QString& keyword) {
 }
 
 void BM_Filter_Changed(benchmark::State& state) {
-    Filter(state, RowFilter::Changed, QString());
+    Filter(state, RowFilter::Translated, QString());
 }
 void BM_Filter_Unchanged(benchmark::State& state) {
-    Filter(state, RowFilter::Unchanged, QString());
+    Filter(state, RowFilter::Untranslated, QString());
 }
 void BM_Filter_ChangedWithKeyword(benchmark::State& state) {
-    Filter(state, RowFilter::Changed, QStringLiteral("needle"));
+    Filter(state, RowFilter::Translated, QStringLiteral("needle"));
 }
 void BM_Filter_Problems(benchmark::State& state) {
     Filter(state, RowFilter::Problems, QString());

@@ -26,7 +26,8 @@ QString RunPoImport(Reporter* reporter, FileChooser* chooser, const QString& fol
     if (path.isEmpty()) {
         return QString();
     }
-    const PoImportResult result = ImportPo(reporter, folder, names, path);
+    const PoImportResult result =
+        ImportPo(reporter, folder, names, path, PoImportOptions{false, true});
     switch (result.status) {
         case PoImportResult::Status::NotConfirmed:
             return QString();

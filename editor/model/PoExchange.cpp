@@ -81,13 +81,21 @@ bool MakeMessage(const TablePair& pair, int i, PoMessage& m, PoExportResult& r) 
     m.context = pair.name.toUtf8() + kContextSeparator + QByteArray::number(i + 1);
     m.id = original.toUtf8();
     m.comment = Comment(pair.name, i + 1, pair.current.At(i));
+    m.translatorComment = pair.states.Note(i).toUtf8();
+    const EntryStatus status = pair.Status(i);
     if (pair.IsChanged(i)) {
         m.str = current.toUtf8();
         r.emptyCurrent += current.isEmpty() ? 1 : 0;
         r.translated += current.isEmpty() ? 0 : 1;
         m.fuzzy = !current.isEmpty() && LineFeedsDiffer(original, current);
-        r.fuzzy += m.fuzzy ? 1 : 0;
+    } else if (status != EntryStatus::Untranslated) {
+        // Kept as it is on purpose, or to be looked at: the original is the
+        // translation PO tools then show and count.
+        m.str = m.id;
+        r.translated += 1;
     }
+    m.fuzzy = m.fuzzy || (status == EntryStatus::Review && !m.str.isEmpty());
+    r.fuzzy += m.fuzzy ? 1 : 0;
     return true;
 }
 

@@ -8,8 +8,10 @@ class Reporter;
 // The texts of an edition exchanged with translation tools as one gettext PO
 // file. Each entry with a usable original becomes one message: msgctxt
 // "<data file>:<entry number from 1>", msgid the original text, msgstr the
-// current text when it differs from the original and empty when it does not,
-// so that PO tools count an unchanged entry as untranslated.
+// current text when it differs from the original, the original itself for an
+// entry marked translated (or in review) as it is, and empty otherwise, so
+// that PO tools count an unchanged entry as untranslated. An entry in review
+// is fuzzy, and its note is the translator comment.
 
 // What an export wrote and what it left out.
 struct PoExportResult {
@@ -36,24 +38,41 @@ struct PoImportResult {
     QString error;  // for MissingFile and Unreadable
     int changedTexts = 0;
     int writtenFiles = 0;
-    int sameAsCurrent = 0;    // msgstr already the current text: nothing to do
-    int untranslated = 0;     // empty msgstr: the entry stays as it is
-    int fuzzy = 0;            // fuzzy: the entry stays as it is
-    int obsolete = 0;         // "#~" messages are history, not texts
-    int mismatched = 0;       // msgid no longer the entry's original text
-    int unknown = 0;          // no listed file or no such entry number
-    int duplicates = 0;       // every message of a msgctxt given more than once
-    int withoutOriginal = 0;  // the file has no usable original to compare with
-    int refusedFiles = 0;     // files left unchanged: text not storable, or write failed
-    int refusedTexts = 0;     // the texts those files would have received
+    int sameAsCurrent = 0;     // msgstr already the current text: nothing to do
+    int untranslated = 0;      // empty msgstr: the entry stays as it is
+    int fuzzy = 0;             // fuzzy and not taken: the entry stays as it is
+    int markedTranslated = 0;  // msgstr equal to msgid: marked translated as it is
+    int markedReview = 0;      // fuzzy messages taken: marked for review
+    int notes = 0;             // translator comments taken as notes
+    int refusedStates = 0;     // files whose state file could not be read or written
+    int obsolete = 0;          // "#~" messages are history, not texts
+    int mismatched = 0;        // msgid no longer the entry's original text
+    int unknown = 0;           // no listed file or no such entry number
+    int duplicates = 0;        // every message of a msgctxt given more than once
+    int withoutOriginal = 0;   // the file has no usable original to compare with
+    int refusedFiles = 0;      // files left unchanged: text not storable, or write failed
+    int refusedTexts = 0;      // the texts those files would have received
 };
 
+// How fuzzy messages are taken. By default they are left out; taken, their
+// texts go in and their entries are marked for review. With `offerFuzzy` the
+// import question carries a check box for it, starting at `takeFuzzy`.
+struct PoImportOptions {
+    bool takeFuzzy = false;
+    bool offerFuzzy = false;
+};
+
+// The import question's check box.
+QString PoFuzzyCheckBoxText();
+
 // Asks the import question through `owner`, then reads `poPath` and writes
-// each accepted msgstr into its entry. Each data file is written whole or not
-// at all; a file that cannot take its new texts is reported to `owner` and
-// left as it was.
+// each accepted msgstr into its entry: a msgstr equal to its msgid marks the
+// entry translated as it is, a translator comment becomes the entry's note.
+// Each data file is written whole or not at all, its state file after it; a
+// file that cannot take its new texts is reported to `owner` and left as it
+// was, and a state file that could not be read is never written over.
 PoImportResult ImportPo(Reporter* owner, const QString& folder, const QStringList& names,
-                        const QString& poPath);
+                        const QString& poPath, const PoImportOptions& options = {});
 
 // The summaries the main dialog and lwtext show: several lines, and one line
 // for the status line below the main list.
@@ -74,5 +93,6 @@ inline constexpr char kPoSuffix[] = "po";
 // cancelled and nothing ran.
 QString RunPoExport(Reporter* reporter, FileChooser* chooser, const QString& folder,
                     const QStringList& names);
+// The import question offers to take fuzzy messages.
 QString RunPoImport(Reporter* reporter, FileChooser* chooser, const QString& folder,
                     const QStringList& names);

@@ -103,6 +103,9 @@ po_message_t MakeMessage(const PoMessage& m) {
     if (!m.comment.isEmpty()) {
         po_message_set_extracted_comments(message, m.comment.constData());
     }
+    if (!m.translatorComment.isEmpty()) {
+        po_message_set_comments(message, m.translatorComment.constData());
+    }
     po_message_set_fuzzy(message, m.fuzzy ? 1 : 0);
     return message;
 }
@@ -144,6 +147,11 @@ PoMessage Copy(po_message_t message) {
     m.fuzzy = po_message_is_fuzzy(message) != 0;
     m.obsolete = po_message_is_obsolete(message) != 0;
     m.plural = po_message_msgid_plural(message) != nullptr;
+    // The library hands the comment lines back each ended by a line feed.
+    m.translatorComment = QByteArray(po_message_comments(message));
+    if (m.translatorComment.endsWith('\n')) {
+        m.translatorComment.chop(1);
+    }
     return m;
 }
 

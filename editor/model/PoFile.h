@@ -12,6 +12,8 @@ struct PoMessage {
     QByteArray id;
     QByteArray str;
     QByteArray comment;  // extracted comment ("#."), written only
+    // Translator comment ("# "): the entry's note, lines joined by "\n".
+    QByteArray translatorComment;
     bool hasContext = false;
     bool fuzzy = false;
     bool obsolete = false;

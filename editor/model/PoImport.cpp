@@ -1,4 +1,6 @@
+#include "CheckBoxQuestion.h"
 #include "DataFile.h"
+#include "EntryStateTexts.h"
 #include "Messages.h"
 #include "PoExchange.h"
 #include "PoFile.h"
@@ -71,9 +73,36 @@ Buckets SortMessages(const PoReadResult& po, const QStringList& names, PoImportR
     return buckets;
 }
 
-// Sets the entry's text from `m` when the message is a usable translation of
-// it; counts what it did. Returns true when the text changed.
-bool Apply(const PoMessage& m, TablePair& pair, PoImportResult& r) {
+// The translator comment of `m` as the note of entry `i`. A message without
+// one leaves the note alone: no note is lost to a tool that drops comments.
+void TakeNote(const PoMessage& m, TablePair& pair, int i, PoImportResult& r) {
+    QString note;
+    if (m.translatorComment.isEmpty() || !DecodeUtf8(m.translatorComment, note) ||
+        note == pair.states.Note(i)) {
+        return;
+    }
+    pair.states.SetNote(i, note, pair.original.At(i).Text);
+    ++r.notes;
+}
+
+// The mark entry `i` takes from a message with translation `str`: review for a
+// fuzzy one, translated for the original itself; any other translation ends a
+// review and leaves a translated mark.
+EntryMark MarkFrom(const PoMessage& m, const QString& str, const TablePair& pair, int i) {
+    if (m.fuzzy) {
+        return EntryMark::Review;
+    }
+    if (str == pair.original.At(i).Text) {
+        return EntryMark::Translated;
+    }
+    const StateRecord* record = pair.states.Find(i);
+    return record != nullptr && record->mark == EntryMark::Translated ? EntryMark::Translated
+                                                                      : EntryMark::None;
+}
+
+// Sets the entry's text, mark and note from `m` when the message is a usable
+// translation of it; counts what it did. Returns true when the text changed.
+bool Apply(const PoMessage& m, TablePair& pair, const PoImportOptions& options, PoImportResult& r) {
     QString name;
     const int number = SplitContext(m.context, name);
     if (number > pair.current.Count()) {
@@ -87,33 +116,68 @@ bool Apply(const PoMessage& m, TablePair& pair, PoImportResult& r) {
     // does not decode cannot be the original and is no text to store.
     if (!DecodeUtf8(m.id, id) || !DecodeUtf8(m.str, str) || id != pair.original.At(i).Text) {
         ++r.mismatched;
-    } else if (m.fuzzy) {
-        ++r.fuzzy;
-    } else if (m.str.isEmpty()) {
-        ++r.untranslated;
-    } else if (str == pair.current.At(i).Text) {
-        ++r.sameAsCurrent;
-    } else {
-        pair.current.At(i).Text = str;
-        return true;
+        return false;
     }
-    return false;
+    TakeNote(m, pair, i, r);
+    if (m.fuzzy && !options.takeFuzzy) {
+        ++r.fuzzy;
+        return false;
+    }
+    if (m.str.isEmpty()) {
+        ++r.untranslated;
+        return false;
+    }
+    const EntryMark mark = MarkFrom(m, str, pair, i);
+    const StateRecord* record = pair.states.Find(i);
+    const bool marks = record != nullptr ? record->mark != mark || pair.states.IsStale(i, id)
+                                         : mark != EntryMark::None;
+    if (marks) {
+        pair.states.SetMark(i, mark, id);
+        r.markedTranslated += mark == EntryMark::Translated ? 1 : 0;
+        r.markedReview += mark == EntryMark::Review ? 1 : 0;
+    }
+    if (str == pair.current.At(i).Text) {
+        r.sameAsCurrent += marks ? 0 : 1;
+        return false;
+    }
+    pair.current.At(i).Text = str;
+    return true;
+}
+
+// Writes the records the messages gave the file, unless its state file could
+// not be read: that one is never written over.
+void WriteStates(Reporter* owner, const QString& folder, const TablePair& pair,
+                 const EntryStates& before, PoImportResult& r) {
+    if (pair.states == before) {
+        return;
+    }
+    const QString path = StateFilePathOf(QDir(folder).filePath(pair.name));
+    if (pair.stateRead == StateFileRead::Unreadable) {
+        owner->Error(StateLockedText(path));
+        ++r.refusedStates;
+    } else if (!WriteStateFile(path, pair.states)) {
+        owner->Error(StateWriteFailedText(path));
+        ++r.refusedStates;
+    }
 }
 
 // One data file, written whole or not at all through the same checks as the
-// text-file import.
+// text-file import; its state file after it.
 void ImportFile(Reporter* owner, const QString& folder, const QString& name,
-                const QList<const PoMessage*>& messages, PoImportResult& r) {
+                const QList<const PoMessage*>& messages, const PoImportOptions& options,
+                PoImportResult& r) {
     TablePair pair = LoadTablePair(folder, name);
     if (!pair.readable || !pair.hasOriginal) {
         r.withoutOriginal += static_cast<int>(messages.size());
         return;
     }
+    const EntryStates before = pair.states;
     int changed = 0;
     for (const PoMessage* m : messages) {
-        changed += Apply(*m, pair, r) ? 1 : 0;
+        changed += Apply(*m, pair, options, r) ? 1 : 0;
     }
     if (changed == 0) {
+        WriteStates(owner, folder, pair, before, r);
         return;
     }
     bool saved = false;
@@ -126,19 +190,32 @@ void ImportFile(Reporter* owner, const QString& folder, const QString& name,
     }
     (saved ? r.changedTexts : r.refusedTexts) += changed;
     (saved ? r.writtenFiles : r.refusedFiles) += 1;
+    if (saved) {
+        WriteStates(owner, folder, pair, before, r);
+    }
 }
 
 }  // namespace
 
+QString PoFuzzyCheckBoxText() {
+    return QStringLiteral("fuzzy も取り込む（要確認にする）");
+}
+
 PoImportResult ImportPo(Reporter* owner, const QString& folder, const QStringList& names,
-                        const QString& poPath) {
+                        const QString& poPath, const PoImportOptions& options) {
     PoImportResult result;
     if (!QFileInfo(poPath).isFile()) {
         result.status = PoImportResult::Status::MissingFile;
         result.error = QStringLiteral("no such file: %1").arg(poPath);
         return result;
     }
-    if (owner == nullptr || !owner->ConfirmDangerous(messages::ImportQuestion())) {
+    PoImportOptions chosen = options;
+    const bool confirmed =
+        owner != nullptr &&
+        (options.offerFuzzy ? ConfirmDangerousWithCheckBox(*owner, messages::ImportQuestion(),
+                                                           PoFuzzyCheckBoxText(), chosen.takeFuzzy)
+                            : owner->ConfirmDangerous(messages::ImportQuestion()));
+    if (!confirmed) {
         result.status = PoImportResult::Status::NotConfirmed;
         return result;
     }
@@ -152,7 +229,7 @@ PoImportResult ImportPo(Reporter* owner, const QString& folder, const QStringLis
     for (const QString& name : names) {
         const auto it = buckets.constFind(name);
         if (it != buckets.constEnd()) {
-            ImportFile(owner, folder, name, it.value(), result);
+            ImportFile(owner, folder, name, it.value(), chosen, result);
         }
     }
     return result;

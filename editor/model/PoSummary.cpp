@@ -58,6 +58,10 @@ QString PoImportSummary(const PoImportResult& r) {
     AddCount(lines, r.sameAsCurrent, "・すでに同じテキストのもの: %1件");
     AddCount(lines, r.untranslated, "・訳が空のため変更しなかったもの: %1件");
     AddCount(lines, r.fuzzy, "・fuzzy のため変更しなかったもの: %1件");
+    AddCount(lines, r.markedTranslated, "・原文のままで翻訳済みにしたもの: %1件");
+    AddCount(lines, r.markedReview, "・fuzzy のため要確認にしたもの: %1件");
+    AddCount(lines, r.notes, "・メモを取り込んだもの: %1件");
+    AddCount(lines, r.refusedStates, "・状態ファイルに書き込めなかったファイル: %1個");
     AddCount(lines, r.mismatched, "・原文が一致しないため除外: %1件");
     AddCount(lines, r.unknown, "・該当するファイルまたはエントリがないため除外: %1件");
     AddCount(lines, r.duplicates, "・msgctxt が重複しているため除外: %1件");

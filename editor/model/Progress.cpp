@@ -12,9 +12,20 @@ FileProgress CountProgress(const TablePair& pair) {
     file.readable = pair.readable;
     file.hasOriginal = pair.hasOriginal;
     file.entries = pair.readable ? pair.current.Count() : 0;
+    file.statesUnreadable = pair.stateRead == StateFileRead::Unreadable;
     if (pair.hasOriginal) {
         for (int i = 0; i < pair.current.Count(); ++i) {
             file.changed += pair.IsChanged(i) ? 1 : 0;
+            switch (pair.Status(i)) {
+                case EntryStatus::Translated:
+                    ++file.translated;
+                    break;
+                case EntryStatus::Review:
+                    ++file.review;
+                    break;
+                case EntryStatus::Untranslated:
+                    break;
+            }
         }
     }
     return file;
@@ -41,7 +52,12 @@ ProgressTotal SumProgress(const QList<FileProgress>& files) {
     ProgressTotal total;
     for (const FileProgress& file : files) {
         total.entries += file.entries;
-        total.changed += file.hasOriginal ? file.changed : 0;
+        if (file.hasOriginal) {
+            total.changed += file.changed;
+            total.counted += file.entries;
+            total.translated += file.translated;
+            total.review += file.review;
+        }
     }
     return total;
 }
@@ -50,16 +66,21 @@ QString ProgressCellText(const FileProgress& file) {
     if (!file.hasOriginal) {
         return QStringLiteral("-");
     }
-    return QStringLiteral("%1 / %2").arg(file.changed).arg(file.entries);
+    QString text = QStringLiteral("%1 / %2").arg(file.translated).arg(file.entries);
+    if (file.review > 0) {
+        text += QStringLiteral(" (%1)").arg(file.review);
+    }
+    return text;
 }
 
 QString ProgressLineText(const ProgressTotal& total) {
     const double percent =
-        total.entries > 0 ? kPercent * static_cast<double>(total.changed) / total.entries : 0.0;
-    return QStringLiteral("変更済み: %1 / %2 (%3%)")
-        .arg(total.changed)
-        .arg(total.entries)
-        .arg(percent, 0, 'f', 1);
+        total.counted > 0 ? kPercent * static_cast<double>(total.translated) / total.counted : 0.0;
+    return QStringLiteral("翻訳済み: %1 / %2 (%3%)  要確認: %4")
+        .arg(total.translated)
+        .arg(total.counted)
+        .arg(percent, 0, 'f', 1)
+        .arg(total.review);
 }
 
 ProgressCounter::ProgressCounter(QObject* parent) : QObject(parent) {

@@ -11,23 +11,31 @@
 
 #include <optional>
 
-// Translation progress: how many entries of each listed data file differ from
-// their original wording, unit for unit, and the sums over an edition.
+// Translation progress: how many entries of each listed data file are
+// translated (changed from their original wording, or marked translated as
+// they are) and how many need review, and the sums over an edition.
 
 // The counts of one data file.
 struct FileProgress {
     QString name;
-    bool readable = false;     // the data file read as a table
-    bool hasOriginal = false;  // a usable original: same number of entries
-    int entries = 0;           // 0 when not readable
-    int changed = 0;           // only meaningful with hasOriginal
+    bool readable = false;          // the data file read as a table
+    bool hasOriginal = false;       // a usable original: same number of entries
+    int entries = 0;                // 0 when not readable
+    int changed = 0;                // only meaningful with hasOriginal
+    int translated = 0;             // only meaningful with hasOriginal
+    int review = 0;                 // only meaningful with hasOriginal
+    bool statesUnreadable = false;  // the state file is there but was not read
 };
 
-// Sums over the files: every readable file adds its entries, and only files
-// with a usable original add changed entries.
+// Sums over the files: every readable file adds its entries; only files with
+// a usable original add to the counted entries and the rest, so a finished
+// edition reaches 100%.
 struct ProgressTotal {
     qint64 entries = 0;
     qint64 changed = 0;
+    qint64 counted = 0;  // entries of the files with a usable original
+    qint64 translated = 0;
+    qint64 review = 0;
 };
 
 FileProgress CountProgress(const TablePair& pair);
@@ -37,10 +45,11 @@ FileProgress FileProgressOf(const QString& folder, const QString& name);
 QList<FileProgress> FolderProgress(const QString& folder);
 ProgressTotal SumProgress(const QList<FileProgress>& files);
 
-// The main list's "Description" column: "<changed> / <entries>" for a file
-// with a usable original, else "-".
+// The main list's "Description" column: "<translated> / <entries>", with
+// " (<review>)" when entries need review, for a file with a usable original;
+// else "-".
 QString ProgressCellText(const FileProgress& file);
-// The edition's line below the main list, "変更済み: C / N (P%)".
+// The edition's line below the main list, "翻訳済み: T / N (P%)  要確認: R".
 QString ProgressLineText(const ProgressTotal& total);
 
 // Counts the files of a work folder off the calling thread, so that a dialog

@@ -1,8 +1,8 @@
 #include "RowFilter.h"
 
 QStringList RowFilterTexts() {
-    return {QStringLiteral("すべて"), QStringLiteral("未変更"), QStringLiteral("変更済み"),
-            QStringLiteral("問題あり")};
+    return {QStringLiteral("すべて"), QStringLiteral("未翻訳"),   QStringLiteral("翻訳済み"),
+            QStringLiteral("要確認"), QStringLiteral("問題あり"), QStringLiteral("メモあり")};
 }
 
 EntryChange ChangeOf(const TextSelection& selection, int position) {
@@ -26,12 +26,17 @@ bool PassesFilter(const TextSelection& selection, int position, RowFilter filter
     switch (filter) {
         case RowFilter::All:
             return true;
-        case RowFilter::Unchanged:
-            return ChangeOf(selection, position) == EntryChange::Unchanged;
-        case RowFilter::Changed:
-            return ChangeOf(selection, position) == EntryChange::Changed;
+        case RowFilter::Untranslated:
+            return selection.HasOriginal() &&
+                   selection.Status(position) == EntryStatus::Untranslated;
+        case RowFilter::Translated:
+            return selection.HasOriginal() && selection.Status(position) == EntryStatus::Translated;
+        case RowFilter::Review:
+            return selection.HasOriginal() && selection.Status(position) == EntryStatus::Review;
         case RowFilter::Problems:
             return ProblemsOf(selection, position) != 0;
+        case RowFilter::Notes:
+            return selection.HasOriginal() && !selection.Note(position).isEmpty();
     }
     return false;
 }
@@ -62,9 +67,12 @@ int CountChanged(const TextSelection& selection) {
     return changed;
 }
 
-int NextUnchangedRow(const TextSelection& selection, const QList<SelectionRow>& rows, int after) {
+int NextOpenRow(const TextSelection& selection, const QList<SelectionRow>& rows, int after) {
+    if (!selection.HasOriginal()) {
+        return -1;
+    }
     for (int row = qMax(-1, after) + 1; row < rows.size(); ++row) {
-        if (ChangeOf(selection, rows[row].Number - 1) == EntryChange::Unchanged) {
+        if (selection.Status(rows[row].Number - 1) != EntryStatus::Translated) {
             return row;
         }
     }

@@ -8,12 +8,15 @@
 
 // The state of each entry of an open text selection, and the choice beside the
 // search box that shows only some of the rows. An entry is changed when its
-// current text differs from its original wording; without an original file
-// no entry is changed or unchanged, and none is checked.
+// current text differs from its original wording; it is untranslated,
+// translated or in review as TextSelection::Status tells. Without an original
+// file no entry is changed, unchanged or in any of those states, and none is
+// checked.
 
-enum class RowFilter { All, Unchanged, Changed, Problems };
+enum class RowFilter { All, Untranslated, Translated, Review, Problems, Notes };
 
-// "すべて", "未変更", "変更済み", "問題あり": the choices in RowFilter order.
+// "すべて", "未翻訳", "翻訳済み", "要確認", "問題あり", "メモあり": the choices
+// in RowFilter order.
 QStringList RowFilterTexts();
 
 enum class EntryChange { NoOriginal, Unchanged, Changed };
@@ -31,8 +34,8 @@ QList<SelectionRow> BuildFilteredRows(const TextSelection& selection, const QStr
 int CountChanged(const TextSelection& selection);
 
 // The index in `rows` of the first row after `after` (-1: from the top) whose
-// entry is unchanged, or -1 when there is none.
-int NextUnchangedRow(const TextSelection& selection, const QList<SelectionRow>& rows, int after);
+// entry is untranslated or in review, or -1 when there is none.
+int NextOpenRow(const TextSelection& selection, const QList<SelectionRow>& rows, int after);
 
 // What the status line adds after the row count: "  変更済み: %d".
 QString ChangedStatusText(int changed);

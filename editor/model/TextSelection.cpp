@@ -1,6 +1,7 @@
 #include "TextSelection.h"
 
 #include "DataFile.h"
+#include "EntryStateTexts.h"
 #include "StorableText.h"
 
 #include <QFile>
@@ -146,6 +147,8 @@ OpenResult TextSelection::OpenSelection(const QString& fileName, Reporter* owner
     current_ = TextTable();
     original_ = TextTable();
     hasOriginal_ = false;
+    states_ = EntryStates();
+    stateRead_ = ReadStateFile(StateFileName(), states_);
 
     // A data file that does not open is not an error: the table stays empty.
     bool dataPresent = false;
@@ -255,28 +258,55 @@ EditOutcome TextSelection::SetCurrentText(int position, const QString& text) {
 }
 
 // Applies a new step and records it. The step keeps only the entries it sets,
-// sharing their texts with the table.
+// sharing their texts with the table. A step that sets states is taken only
+// once the state file holds them.
 EditOutcome TextSelection::Commit(EditStep step) {
     EditOutcome outcome;
     outcome.positions.reserve(step.size());
     for (const TextChange& change : step) {
         current_.At(change.position).Text = change.after;
+        if (change.hasRecord) {
+            states_.Put(change.position, change.recordAfter);
+        }
         outcome.positions.append(change.position);
     }
+    if (SetsRecords(step) && !WriteStates()) {
+        for (const TextChange& change : step) {
+            current_.At(change.position).Text = change.before;
+            if (change.hasRecord) {
+                states_.Put(change.position, change.recordBefore);
+            }
+        }
+        EditOutcome failed;
+        failed.refusal = StateWriteFailedText(StateFileName());
+        return failed;
+    }
+    const bool stateOnly = IsStateOnly(step);
     history_.Record(std::move(step));
-    outcome.newTitle = MarkModified(title_);
+    // States and notes never touch the data file: the texts stay saved.
+    if (!stateOnly) {
+        outcome.newTitle = MarkModified(title_);
+    }
     return outcome;
 }
 
-EditOutcome TextSelection::Replay(const EditStep* step, QString TextChange::*side) {
+EditOutcome TextSelection::Replay(const EditStep* step, bool forward) {
     EditOutcome outcome;
     if (step == nullptr) {
         return outcome;
     }
     outcome.positions.reserve(step->size());
     for (const TextChange& change : *step) {
-        current_.At(change.position).Text = change.*side;
+        current_.At(change.position).Text = forward ? change.after : change.before;
+        if (change.hasRecord) {
+            states_.Put(change.position, forward ? change.recordAfter : change.recordBefore);
+        }
         outcome.positions.append(change.position);
+    }
+    // The records stay as the step left them; the next write that succeeds
+    // takes them along.
+    if (SetsRecords(*step) && !WriteStates()) {
+        outcome.refusal = StateWriteFailedText(StateFileName());
     }
     outcome.newTitle = FollowSavedPoint();
     return outcome;
@@ -284,7 +314,7 @@ EditOutcome TextSelection::Replay(const EditStep* step, QString TextChange::*sid
 
 // The changed state follows the history: unchanged exactly at the saved point.
 std::optional<QString> TextSelection::FollowSavedPoint() {
-    if (!history_.AtSavedPoint()) {
+    if (!history_.TextsAtSavedPoint()) {
         return MarkModified(title_);
     }
     if (!modified_) {
@@ -296,11 +326,11 @@ std::optional<QString> TextSelection::FollowSavedPoint() {
 }
 
 EditOutcome TextSelection::Undo() {
-    return Replay(history_.Undo(), &TextChange::before);
+    return Replay(history_.Undo(), false);
 }
 
 EditOutcome TextSelection::Redo() {
-    return Replay(history_.Redo(), &TextChange::after);
+    return Replay(history_.Redo(), true);
 }
 
 bool TextSelection::HasNewerCanceled() {
@@ -350,19 +380,26 @@ EditOutcome TextSelection::ApplyEdit(int number, const QString& originalText,
     if (!refused.refusal.isEmpty()) {
         return refused;
     }
-    // An empty original wording is shared by many unrelated entries: spreading
-    // over it would rewrite all of them with one click, so it changes the
-    // edited entry alone.
     if (!replaceAll || originalText.isEmpty()) {
         return SetCurrentText(edited, newText);
     }
+    return Commit(EditChanges(edited, originalText, newText, replaceAll));
+}
+
+EditStep TextSelection::EditChanges(int edited, const QString& originalText, const QString& newText,
+                                    bool replaceAll) const {
+    // An empty original wording is shared by many unrelated entries: spreading
+    // over it would rewrite all of them with one click, so it changes the
+    // edited entry alone.
+    const bool spread = replaceAll && !originalText.isEmpty();
     EditStep step;
     for (int j = 0; j < current_.Count(); ++j) {
-        if (j == edited || (j < original_.Count() && original_.At(j).Text == originalText)) {
+        if (j == edited ||
+            (spread && j < original_.Count() && original_.At(j).Text == originalText)) {
             step.append(TextChange{j, current_.At(j).Text, newText});
         }
     }
-    return Commit(std::move(step));
+    return step;
 }
 
 EditOutcome TextSelection::RevertEntry(int number, const QString& originalText) {

@@ -5,6 +5,8 @@
 // table tests; the dialog in ui stays a thin view over them.
 
 #include "EditHistory.h"
+#include "EntryStates.h"
+#include "StateFile.h"
 #include "TextTable.h"
 
 #include <QList>
@@ -22,6 +24,13 @@ struct SelectionRow {
     int Number = 0;
     QString OriginalText;  // empty without an original file
     QString CurrentText;
+};
+
+// What the edit dialog hands back beside the text: the note and whether the
+// entry is to be looked at again.
+struct EntryStateEdit {
+    QString note;
+    bool review = false;
 };
 
 enum class OpenResult { Opened, Closed, CountMismatch };
@@ -82,6 +91,11 @@ class TextSelection {
     // alone. With replaceAll off and the text unchanged nothing happens.
     EditOutcome ApplyEdit(int number, const QString& originalText, const QString& newText,
                           bool replaceAll);
+    // The same, and the edited entry's note and review state as the edit
+    // dialog gives them, all as one undo step. States are left alone while
+    // StateRefusal() says why they cannot change.
+    EditOutcome ApplyEdit(int number, const QString& originalText, const QString& newText,
+                          bool replaceAll, const EntryStateEdit& state);
     // Sets the current text of `number` to the row's original text.
     EditOutcome RevertEntry(int number, const QString& originalText);
     // Sets the current text of `number` to `text`.
@@ -91,6 +105,27 @@ class TextSelection {
     // Save or Cancel could not write. UnstorableNotice tells beforehand.
     QString UnstorableNotice(const QString& text) const;
     DataFileKind Kind() const { return current_.Kind; }
+
+    // States and notes, read from the state file beside the data file when
+    // the selection opens and written back at once on every change (never the
+    // data file, so Cancel keeps them). A state file that could not be read is
+    // never written over: its records stay out and no change is taken.
+    StateFileRead StateRead() const { return stateRead_; }
+    const EntryStates& States() const { return states_; }
+    QString StateFileName() const { return StateFilePathOf(fileName_); }
+    // Untranslated, translated or review; Untranslated without an original file.
+    EntryStatus Status(int position) const;
+    QString Note(int position) const { return states_.Note(position); }
+    // Why states and notes cannot change now: no original file to judge
+    // against, or an unreadable state file. Empty when they can.
+    QString StateRefusal() const;
+    // Marks entry `number` translated as it is, or takes the mark away.
+    EditOutcome ToggleTranslated(int number);
+    // Marks entry `number` for review, or (when it is in review, also for a
+    // changed original) takes it out of review.
+    EditOutcome ToggleReview(int number);
+    // Sets the note of `number`; an empty note clears it.
+    EditOutcome SetNote(int number, const QString& note);
 
     // One step back or forward in the edit history: the texts of every entry
     // the step set go back to what they were before it (Undo) or after it
@@ -164,7 +199,18 @@ class TextSelection {
   private:
     EditOutcome SetCurrentText(int position, const QString& text);
     EditOutcome Commit(EditStep step);
-    EditOutcome Replay(const EditStep* step, QString TextChange::*side);
+    EditOutcome Replay(const EditStep* step, bool forward);
+    // The changes of an edit: the edited entry, and with replace-all every
+    // entry of the same original text.
+    EditStep EditChanges(int edited, const QString& originalText, const QString& newText,
+                         bool replaceAll) const;
+    // A step that sets the record of `position` to `after`; nothing when that
+    // is no change or states cannot change.
+    EditOutcome CommitRecord(int position, const StateRecord& after);
+    StateRecord RecordAt(int position) const;
+    // The record of `position` after the edit dialog's note and review box.
+    StateRecord EditedRecord(int position, const EntryStateEdit& state) const;
+    bool WriteStates() const;
     std::optional<QString> FollowSavedPoint();
 
     QString fileName_;
@@ -175,4 +221,6 @@ class TextSelection {
     bool modified_ = false;
     EditHistory history_;
     TextTable canceled_;  // read by HasNewerCanceled
+    EntryStates states_;
+    StateFileRead stateRead_ = StateFileRead::Absent;
 };

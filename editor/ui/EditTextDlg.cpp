@@ -7,6 +7,7 @@
 #include "TextChecks.h"
 #include "ui_EditTextDlg.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -68,6 +69,7 @@ CEditTextDlg::CEditTextDlg(EditTextRequest& request, DataFileKind kind, QWidget*
     : CEditTextDlg(request, parent, reporter) {
     kind_ = kind;
     AddProblemLine();
+    AddStateControls();
     connect(ui_->currentEdit, &QPlainTextEdit::textChanged, this, &CEditTextDlg::ShowProblems);
     ShowProblems();
 }
@@ -82,12 +84,45 @@ void CEditTextDlg::AddProblemLine() {
     const int lineHeight = 2 * fontMetrics().height();
     const QRect box = ui_->currentEdit->geometry();
     problems_->setGeometry(box.x(), box.bottom() + 1 + kProblemGap, box.width(), lineHeight);
+    MakeRoomAboveButtons(lineHeight + kProblemGap);
+}
+
+void CEditTextDlg::MakeRoomAboveButtons(int height) {
     for (QWidget* below :
          {static_cast<QWidget*>(ui_->replaceAllCheck), static_cast<QWidget*>(ui_->okButton),
           static_cast<QWidget*>(ui_->cancelButton)}) {
-        below->move(below->x(), below->y() + lineHeight + kProblemGap);
+        below->move(below->x(), below->y() + height);
     }
-    setFixedSize(width(), height() + lineHeight + kProblemGap);
+    setFixedSize(width(), this->height() + height);
+}
+
+void CEditTextDlg::AddStateControls() {
+    // Two lines of note beside its label, the check box at the right, in the
+    // row where the buttons were.
+    const int top = ui_->okButton->y();
+    const QRect box = ui_->currentEdit->geometry();
+    const int noteHeight = 3 * fontMetrics().height();
+    auto* label = new QLabel(QStringLiteral("メモ:"), this);
+    label->adjustSize();
+    label->move(box.x(), top);
+    review_ = new QCheckBox(QStringLiteral("要確認"), this);
+    review_->setObjectName(QStringLiteral("reviewCheck"));
+    review_->adjustSize();
+    review_->move(box.right() + 1 - review_->width(), top);
+    review_->setChecked(request_.Review);
+    note_ = new QPlainTextEdit(this);
+    note_->setObjectName(QStringLiteral("noteEdit"));
+    note_->setTabChangesFocus(true);
+    note_->setPlainText(request_.Note);
+    const int noteLeft = label->x() + label->width() + kProblemGap;
+    note_->setGeometry(noteLeft, top, review_->x() - kProblemGap - noteLeft, noteHeight);
+    label->setBuddy(note_);
+    for (QWidget* control : {static_cast<QWidget*>(note_), static_cast<QWidget*>(review_)}) {
+        control->setEnabled(request_.StatesEditable);
+    }
+    setTabOrder(ui_->currentEdit, note_);
+    setTabOrder(note_, review_);
+    MakeRoomAboveButtons(noteHeight + kProblemGap);
 }
 
 void CEditTextDlg::ShowProblems() {
@@ -106,6 +141,10 @@ void CEditTextDlg::accept() {
     }
     TheEditorState().ReplaceAllSameOriginal = ui_->replaceAllCheck->isChecked();
     request_.CurrentText = text;
+    if (note_ != nullptr && request_.StatesEditable) {
+        request_.Note = RawText(*note_).replace(kParagraphSeparator, QChar(u'\n'));
+        request_.Review = review_->isChecked();
+    }
     done(1);
 }
 

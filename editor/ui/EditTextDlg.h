@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 
@@ -27,6 +28,11 @@ struct EditTextRequest {
     // The line break most common in the data file, empty when it has none: a
     // typed break takes it when neither text has a break to follow.
     QString FileBreak = QString();
+    // The entry's note and whether it is in review; after OK, as the user left
+    // them. Shown only with an original, and editable with StatesEditable.
+    QString Note{};
+    bool Review = false;
+    bool StatesEditable = false;
 };
 
 // The modal window in which one text is rewritten. It changes no table: OK
@@ -48,7 +54,8 @@ class CEditTextDlg : public QDialog {
     CEditTextDlg(EditTextRequest& request, QWidget* parent = nullptr, Reporter* reporter = nullptr);
     // The same, and the text is checked against request.OriginalText as the
     // user types (the row has a usable original; `kind` is its file's layout):
-    // the problems show below the boxes.
+    // the problems show below the boxes. Above the buttons, the note and the
+    // "要確認" check box.
     CEditTextDlg(EditTextRequest& request, DataFileKind kind, QWidget* parent = nullptr,
                  Reporter* reporter = nullptr);
     ~CEditTextDlg() override;
@@ -61,14 +68,19 @@ class CEditTextDlg : public QDialog {
   private:
     QString EditedText() const;
     void AddProblemLine();
+    void AddStateControls();
+    // Moves the check box and the buttons down by `height` and grows the dialog.
+    void MakeRoomAboveButtons(int height);
     void ShowProblems();
 
     std::unique_ptr<Ui::EditTextDlg> ui_;
     DialogServices services_;
     EditTextRequest& request_;
-    EditableText shown_;          // the current text as shown, with its breaks' stored forms
-    QString shownCurrent_;        // the current text as the edit box held it at opening
-    QString newBreak_;            // the stored form of a break typed or pasted
-    QLabel* problems_ = nullptr;  // below the boxes; only when the text is checked
+    EditableText shown_;              // the current text as shown, with its breaks' stored forms
+    QString shownCurrent_;            // the current text as the edit box held it at opening
+    QString newBreak_;                // the stored form of a break typed or pasted
+    QLabel* problems_ = nullptr;      // below the boxes; only when the text is checked
+    QPlainTextEdit* note_ = nullptr;  // with the problem line
+    QCheckBox* review_ = nullptr;
     DataFileKind kind_ = Empty;
 };

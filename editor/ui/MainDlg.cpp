@@ -5,6 +5,7 @@
 #include "DialogServices.h"
 #include "DialogUnits.h"
 #include "Editions.h"
+#include "ElidedText.h"
 #include "FileDialogFolders.h"
 #include "InitDlg.h"
 #include "PackerBridge.h"
@@ -219,13 +220,13 @@ void CMainDlg::SetActionText(const QString& text) {
 }
 
 QString CMainDlg::StatusText() const {
-    return ui_->labelStatus->text();
+    const QString separator =
+        progressText_.isEmpty() || actionText_.isEmpty() ? QString() : QStringLiteral("　｜　");
+    return progressText_ + separator + actionText_;
 }
 
 void CMainDlg::ShowStatus() {
-    const QString separator =
-        progressText_.isEmpty() || actionText_.isEmpty() ? QString() : QStringLiteral("　｜　");
-    ui_->labelStatus->setText(progressText_ + separator + actionText_);
+    SetElidedText(*ui_->labelStatus, StatusText());
 }
 
 QString CMainDlg::AbsoluteWorkFolder() const {
@@ -333,6 +334,8 @@ void CMainDlg::OnSetup() {
     CInitDlg setup(services_.InjectedReporter(), services_.InjectedChooser(),
                    QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
     setup.exec();
+    // Set-up may have made the original files: the list and counts follow.
+    RefreshDataFileList(SelectedEdition());
 }
 
 void CMainDlg::OnFirstRunOffer() {

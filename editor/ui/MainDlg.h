@@ -52,7 +52,8 @@ class CMainDlg : public QDialog {
 
     // The status line below the list: the edition's progress, then what the
     // last action did (or what the user should know about the edition).
-    // Either part may be empty.
+    // Either part may be empty. StatusText is the whole line; the label
+    // elides a long one in the middle and holds it whole in its tooltip.
     void SetProgressText(const QString& text);
     void SetActionText(const QString& text);
     QString StatusText() const;

@@ -2,6 +2,7 @@
 
 #include "EmptyWindowTitle.h"
 
+#include <QCheckBox>
 #include <QMessageBox>
 
 namespace {
@@ -23,6 +24,15 @@ QMessageBox::Icon ToBoxIcon(MessageIcon icon) {
 }  // namespace
 
 bool MessageBoxReporter::Report(const Message& message) {
+    return Show(message, nullptr, nullptr);
+}
+
+bool MessageBoxReporter::ReportWithCheckBox(const Message& message, const QString& checkBoxText,
+                                            bool& checked) {
+    return Show(message, &checkBoxText, &checked);
+}
+
+bool MessageBoxReporter::Show(const Message& message, const QString* checkBoxText, bool* checked) {
     const bool question = message.buttons == MessageButtons::YesNo;
     const QMessageBox::StandardButtons buttons =
         question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok;
@@ -37,6 +47,16 @@ bool MessageBoxReporter::Report(const Message& message) {
     if (message.caption.isEmpty()) {
         ShowEmptyTitle(box);
     }
+    QCheckBox* option = nullptr;
+    if (checkBoxText != nullptr && checked != nullptr) {
+        option = new QCheckBox(*checkBoxText, &box);
+        option->setObjectName(QStringLiteral("messageCheckBox"));
+        option->setChecked(*checked);
+        box.setCheckBox(option);
+    }
     const int answer = runner_ ? runner_(box) : box.exec();
+    if (option != nullptr) {
+        *checked = option->isChecked();
+    }
     return !question || answer == QMessageBox::Yes;
 }

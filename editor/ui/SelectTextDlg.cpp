@@ -5,6 +5,8 @@
 #include "DialogUnits.h"
 #include "EditTextDlg.h"
 #include "EditorState.h"
+#include "ElidedText.h"
+#include "EntryStateTexts.h"
 #include "LineBreakForms.h"
 #include "SelectTextMenu.h"
 #include "SelectionTableModel.h"
@@ -16,6 +18,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -72,6 +75,9 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
         return;
     }
     open_ = true;
+    if (selection_.StateRead() == StateFileRead::Unreadable) {
+        stateNotice_ = StateUnreadableText(selection_.StateFileName());
+    }
     OfferCanceled();
     changed_ = CountChanged(selection_);
     model_->SetSelection(&selection_);
@@ -111,6 +117,12 @@ void CSelectTextDlg::SetUpKeys() {
     AddKey(list, {QKeySequence(QString::fromLatin1(ShortcutOf(kRevertCommand)))},
            &CSelectTextDlg::Revert);
     AddKey(list, {QKeySequence(QString::fromLatin1(kEditShortcut))}, &CSelectTextDlg::EditSelected);
+    AddKey(list, {QKeySequence(QString::fromLatin1(ShortcutOf(kToggleTranslatedCommand)))},
+           &CSelectTextDlg::ToggleTranslated);
+    AddKey(list, {QKeySequence(QString::fromLatin1(ShortcutOf(kToggleReviewCommand)))},
+           &CSelectTextDlg::ToggleReview);
+    AddKey(list, {QKeySequence(QString::fromLatin1(ShortcutOf(kNoteCommand)))},
+           &CSelectTextDlg::EditNote);
     AddKey(this, {QKeySequence(QString::fromLatin1(ShortcutOf(kUndoCommand)))},
            &CSelectTextDlg::Undo);
     AddKey(this,
@@ -168,7 +180,7 @@ void CSelectTextDlg::SetUpFilter() {
     // A new choice shows the rows of the keyword last searched for.
     connect(filter_, &QComboBox::currentIndexChanged, this, [this] { ShowRows(shownKeyword_); });
     auto* next = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(next, &QShortcut::activated, this, &CSelectTextDlg::JumpToNextUnchanged);
+    connect(next, &QShortcut::activated, this, &CSelectTextDlg::JumpToNextOpen);
     LayOutFilter();
 }
 
@@ -184,8 +196,8 @@ RowFilter CSelectTextDlg::CurrentFilter() const {
     return static_cast<RowFilter>(qMax(0, filter_->currentIndex()));
 }
 
-void CSelectTextDlg::JumpToNextUnchanged() {
-    const int row = NextUnchangedRow(selection_, model_->Rows(), SelectedRow());
+void CSelectTextDlg::JumpToNextOpen() {
+    const int row = NextOpenRow(selection_, model_->Rows(), SelectedRow());
     if (row < 0) {
         return;
     }
@@ -341,7 +353,10 @@ void CSelectTextDlg::UpdateStatus() {
     if (selection_.HasOriginal()) {
         status += ChangedStatusText(changed_);
     }
-    ui_->statusLabel->setText(status);
+    if (!stateNotice_.isEmpty()) {
+        status += QStringLiteral("  ") + stateNotice_;
+    }
+    SetElidedText(*ui_->statusLabel, status);
 }
 
 void CSelectTextDlg::ShowRows(const QString& keyword) {
@@ -375,6 +390,10 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
     const SelectionRow row = model_->Row(index.row());
     EditTextRequest request{QString::number(row.Number), row.OriginalText, row.CurrentText,
                             selection_.Kind(), MostCommonBreak(selection_.CurrentTable())};
+    const int position = row.Number - 1;
+    request.Note = selection_.Note(position);
+    request.Review = selection_.Status(position) == EntryStatus::Review;
+    request.StatesEditable = selection_.StateRefusal().isEmpty();
     // With a usable original the edit dialog checks the text as it is typed.
     const std::unique_ptr<CEditTextDlg> dialog =
         selection_.HasOriginal()
@@ -386,7 +405,8 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
         return;
     }
     ShowOutcome(selection_.ApplyEdit(row.Number, row.OriginalText, request.CurrentText,
-                                     TheEditorState().ReplaceAllSameOriginal));
+                                     TheEditorState().ReplaceAllSameOriginal,
+                                     EntryStateEdit{request.Note, request.Review}));
 }
 
 void CSelectTextDlg::ShowOutcome(const EditOutcome& outcome) {
@@ -457,7 +477,16 @@ void CSelectTextDlg::RunCommand(int command) {
             Redo();
             break;
         case kNextUnchangedCommand:
-            JumpToNextUnchanged();
+            JumpToNextOpen();
+            break;
+        case kToggleTranslatedCommand:
+            ToggleTranslated();
+            break;
+        case kToggleReviewCommand:
+            ToggleReview();
+            break;
+        case kNoteCommand:
+            EditNote();
             break;
         default:
             break;
@@ -517,4 +546,48 @@ void CSelectTextDlg::FocusSearch() {
     QComboBox* combo = ui_->keywordCombo;
     combo->setFocus(Qt::ShortcutFocusReason);
     combo->lineEdit()->selectAll();
+}
+
+// The number of the selected row's entry when its state may change now; 0
+// when no row is selected or states cannot change (said on the status line).
+int CSelectTextDlg::StateTarget() {
+    const int row = SelectedRow();
+    if (row < 0) {
+        return 0;
+    }
+    const QString refusal = selection_.StateRefusal();
+    if (!refusal.isEmpty()) {
+        stateNotice_ = refusal;
+        UpdateStatus();
+        return 0;
+    }
+    return model_->Row(row).Number;
+}
+
+void CSelectTextDlg::ToggleTranslated() {
+    if (const int number = StateTarget()) {
+        ShowOutcome(selection_.ToggleTranslated(number));
+    }
+}
+
+void CSelectTextDlg::ToggleReview() {
+    if (const int number = StateTarget()) {
+        ShowOutcome(selection_.ToggleReview(number));
+    }
+}
+
+void CSelectTextDlg::EditNote() {
+    const int number = StateTarget();
+    if (number == 0) {
+        return;
+    }
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("noteDialog"));
+    dialog.setWindowTitle(QStringLiteral("メモ"));
+    dialog.setLabelText(QStringLiteral("No.%1 のメモ:").arg(number));
+    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput);
+    dialog.setTextValue(selection_.Note(number - 1));
+    if (dialog.exec() == QDialog::Accepted) {
+        ShowOutcome(selection_.SetNote(number, dialog.textValue()));
+    }
 }

@@ -44,9 +44,9 @@ class CSelectTextDlg : public QDialog {
 
     // The choice beside the search box: which rows the list shows.
     QComboBox* FilterBox() const { return filter_; }
-    // F3 and the context menu: selects the next unchanged row after the
-    // selected one; does nothing when there is none.
-    void JumpToNextUnchanged();
+    // F3 and the context menu: selects the next untranslated or review row
+    // after the selected one; does nothing when there is none.
+    void JumpToNextOpen();
 
     // The dialog always ends with 0.
     int exec() override;
@@ -74,6 +74,10 @@ class CSelectTextDlg : public QDialog {
     void Copy();
     void Paste();
     void Revert();
+    int StateTarget();
+    void ToggleTranslated();
+    void ToggleReview();
+    void EditNote();
     void SetUpKeys();
     void AddKey(QWidget* scope, const QList<QKeySequence>& keys, void (CSelectTextDlg::*run)());
     void OfferCanceled();
@@ -103,4 +107,5 @@ class CSelectTextDlg : public QDialog {
     QComboBox* filter_ = nullptr;
     QString shownKeyword_;  // the keyword of the rows shown, for a new filter choice
     int changed_ = 0;       // changed entries of the whole table, for the status line
+    QString stateNotice_;   // why states cannot change, after the counts on the status line
 };

@@ -15,6 +15,9 @@ inline constexpr int kRevertCommand = 32774;
 inline constexpr int kUndoCommand = 32775;
 inline constexpr int kRedoCommand = 32776;
 inline constexpr int kNextUnchangedCommand = 32777;
+inline constexpr int kToggleTranslatedCommand = 32778;
+inline constexpr int kToggleReviewCommand = 32779;
+inline constexpr int kNoteCommand = 32780;
 
 inline constexpr MenuItemResource kSelectTextMenu[] = {
     {kCopyCommand, "コピー(&C)", "Ctrl+C"},
@@ -26,6 +29,10 @@ inline constexpr MenuItemResource kSelectTextMenu[] = {
     {kRedoCommand, "やり直し", "Ctrl+Y"},
     {0, nullptr},
     {kNextUnchangedCommand, "次の未変更の行へ(&N)", "F3"},
+    {0, nullptr},
+    {kToggleTranslatedCommand, "翻訳済みにする", "Ctrl+T"},
+    {kToggleReviewCommand, "要確認にする", "Ctrl+R"},
+    {kNoteCommand, "メモ...", "Ctrl+M"},
 };
 
 // Keys of the dialog that run no menu item.

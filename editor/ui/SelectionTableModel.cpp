@@ -100,7 +100,10 @@ void SelectionTableModel::SetSelection(const TextSelection* selection) {
     beginResetModel();
     selection_ = selection;
     if (problemIcon_.isNull()) {
-        problemIcon_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        const QStyle* style = QApplication::style();
+        problemIcon_ = style->standardIcon(QStyle::SP_MessageBoxWarning);
+        reviewIcon_ = style->standardIcon(QStyle::SP_MessageBoxQuestion);
+        translatedIcon_ = style->standardIcon(QStyle::SP_DialogApplyButton);
     }
     endResetModel();
 }
@@ -128,19 +131,53 @@ QVariant SelectionTableModel::MarkerData(const SelectionRow& row, int column, in
     }
     const CheckKinds problems = ProblemsOf(*selection_, position);
     if (role == Qt::DecorationRole) {
-        return column == NumberColumn && problems != 0 ? QVariant(problemIcon_) : QVariant();
+        return column == NumberColumn ? StateIcon(position, problems != 0) : QVariant();
     }
-    // The tooltip of "No.": the entry's state, then each problem on a line.
-    QStringList lines;
-    switch (ChangeOf(*selection_, position)) {
-        case EntryChange::Changed:
-            lines.append(QStringLiteral("変更済み"));
+    const QString tip = StateToolTip(position, problems);
+    return tip.isEmpty() ? QVariant() : QVariant(tip);
+}
+
+// The problem sign wins; a changed text needs no sign to be seen translated.
+QVariant SelectionTableModel::StateIcon(int position, bool hasProblems) const {
+    if (hasProblems) {
+        return problemIcon_;
+    }
+    const EntryChange change = ChangeOf(*selection_, position);
+    if (change == EntryChange::NoOriginal) {
+        return QVariant();
+    }
+    switch (selection_->Status(position)) {
+        case EntryStatus::Review:
+            return reviewIcon_;
+        case EntryStatus::Translated:
+            return change == EntryChange::Unchanged ? QVariant(translatedIcon_) : QVariant();
+        case EntryStatus::Untranslated:
             break;
-        case EntryChange::Unchanged:
-            lines.append(QStringLiteral("未変更"));
-            break;
-        case EntryChange::NoOriginal:
-            return QVariant();
+    }
+    return QVariant();
+}
+
+// The tooltip of "No.": whether the text changed, the state a mark or a
+// changed original gives it, the note, then each problem on a line.
+QString SelectionTableModel::StateToolTip(int position, CheckKinds problems) const {
+    const EntryChange change = ChangeOf(*selection_, position);
+    if (change == EntryChange::NoOriginal) {
+        return QString();
+    }
+    QStringList lines{change == EntryChange::Changed ? QStringLiteral("変更済み")
+                                                     : QStringLiteral("未変更")};
+    const EntryStatus status = selection_->Status(position);
+    if (status == EntryStatus::Review) {
+        const bool stale =
+            selection_->States().IsStale(position, selection_->OriginalText(position));
+        lines.append(stale ? QStringLiteral("要確認（原文が変わりました）")
+                           : QStringLiteral("要確認"));
+    } else if (status == EntryStatus::Translated && change == EntryChange::Unchanged) {
+        lines.append(QStringLiteral("翻訳済み（原文のまま）"));
+    }
+    const QString note = selection_->Note(position);
+    if (!note.isEmpty()) {
+        lines.append(QStringLiteral("メモ: ") + note);
     }
     lines.append(CheckKindTexts(problems));
     return lines.join(QLatin1Char('\n'));

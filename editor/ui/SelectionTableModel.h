@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextChecks.h"
 #include "TextSelection.h"
 
 #include <QAbstractTableModel>
@@ -41,17 +42,22 @@ class SelectionTableModel : public QAbstractTableModel {
     void SetCurrentText(int position, const QString& text);
 
     const QList<SelectionRow>& Rows() const { return rows_; }
-    // With a selection the rows carry markers: a changed entry's row is bold,
-    // a row with a problem shows a warning sign in "No.", and the tooltip of
-    // "No." names its state and problems. Null: no markers.
+    // With a selection the rows carry markers: a changed entry's row is bold;
+    // "No." shows a warning sign for a row with a problem, else a sign for an
+    // entry in review or one marked translated as it is; the tooltip of "No."
+    // names its state, its note and its problems. Null: no markers.
     void SetSelection(const TextSelection* selection);
     // Redraws the markers of entry `position` after its text changed.
     void RefreshMarkers(int position);
 
   private:
     QVariant MarkerData(const SelectionRow& row, int column, int role) const;
+    QVariant StateIcon(int position, bool hasProblems) const;
+    QString StateToolTip(int position, CheckKinds problems) const;
 
     QList<SelectionRow> rows_;
     const TextSelection* selection_ = nullptr;
     QIcon problemIcon_;
+    QIcon reviewIcon_;
+    QIcon translatedIcon_;
 };

@@ -57,14 +57,15 @@ TEST_F(LwtextProgressTest, StatsCountsChangedEntriesPerFile) {
     EXPECT_EQ(
         run.out,
         "{\"files\": ["
-        "{\"file\": \"0001-0001_0_0.dat\", \"entries\": 4, \"changed\": 3, \"original\": true}, "
-        "{\"file\": \"0002-0001_0_0.dat\", \"entries\": 2, \"changed\": null, \"original\": "
-        "false}, "
-        "{\"file\": \"0003-0001_0_0.dat\", \"entries\": 3, \"changed\": null, \"original\": "
-        "false}, "
-        "{\"file\": \"0004-0001_0_0.dat\", \"entries\": null, \"changed\": null, \"original\": "
-        "false}"
-        "], \"entries\": 9, \"changed\": 3}\n");
+        "{\"file\": \"0001-0001_0_0.dat\", \"entries\": 4, \"changed\": 3, \"translated\": 3, "
+        "\"review\": 0, \"original\": true}, "
+        "{\"file\": \"0002-0001_0_0.dat\", \"entries\": 2, \"changed\": null, \"translated\": "
+        "null, \"review\": null, \"original\": false}, "
+        "{\"file\": \"0003-0001_0_0.dat\", \"entries\": 3, \"changed\": null, \"translated\": "
+        "null, \"review\": null, \"original\": false}, "
+        "{\"file\": \"0004-0001_0_0.dat\", \"entries\": null, \"changed\": null, "
+        "\"translated\": null, \"review\": null, \"original\": false}"
+        "], \"entries\": 9, \"changed\": 3, \"translated\": 3, \"review\": 0}\n");
     EXPECT_EQ(run.err, "lwtext: 0004-0001_0_0.dat: not readable as a data file\n");
 }
 

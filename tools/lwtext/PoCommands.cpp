@@ -42,12 +42,14 @@ int PoExportCommand(Reporter& reporter, const QString& folder, const QString& po
     return kExitOk;
 }
 
-int PoImportCommand(Reporter& reporter, const QString& folder, const QString& poPath) {
+int PoImportCommand(Reporter& reporter, const QString& folder, const QString& poPath,
+                    bool takeFuzzy) {
     if (!FolderExists(folder)) {
         return kExitFailed;
     }
     const QString absolute = QDir(folder).absolutePath();
-    const PoImportResult result = ImportPo(&reporter, absolute, ListDataFiles(absolute), poPath);
+    const PoImportResult result = ImportPo(&reporter, absolute, ListDataFiles(absolute), poPath,
+                                           PoImportOptions{takeFuzzy, false});
     switch (result.status) {
         case PoImportResult::Status::MissingFile:
         case PoImportResult::Status::Unreadable:

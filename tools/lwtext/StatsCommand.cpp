@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 void Note(const QString& text) {
@@ -16,8 +17,12 @@ void AppendFile(QByteArray& out, const FileProgress& file) {
     AppendJsonString(out, file.name);
     out.append(", \"entries\": ");
     out.append(file.readable ? QByteArray::number(file.entries) : QByteArray("null"));
-    out.append(", \"changed\": ");
-    out.append(file.hasOriginal ? QByteArray::number(file.changed) : QByteArray("null"));
+    for (const auto& [key, count] :
+         {std::pair{"changed", file.changed}, std::pair{"translated", file.translated},
+          std::pair{"review", file.review}}) {
+        out.append(", \"").append(key).append("\": ");
+        out.append(file.hasOriginal ? QByteArray::number(count) : QByteArray("null"));
+    }
     out.append(", \"original\": ").append(file.hasOriginal ? "true" : "false").append('}');
 }
 }  // namespace
@@ -33,12 +38,18 @@ int StatsCommand(const QString& folder) {
         if (!files[i].readable) {
             Note(QStringLiteral("%1: not readable as a data file").arg(files[i].name));
         }
+        if (files[i].statesUnreadable) {
+            Note(QStringLiteral("%1: state file not readable, counted without states")
+                     .arg(files[i].name));
+        }
         out.append(i == 0 ? "" : ", ");
         AppendFile(out, files[i]);
     }
     const ProgressTotal total = SumProgress(files);
     out.append("], \"entries\": ").append(QByteArray::number(total.entries));
-    out.append(", \"changed\": ").append(QByteArray::number(total.changed)).append("}\n");
+    out.append(", \"changed\": ").append(QByteArray::number(total.changed));
+    out.append(", \"translated\": ").append(QByteArray::number(total.translated));
+    out.append(", \"review\": ").append(QByteArray::number(total.review)).append("}\n");
     std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
     return kExitOk;
 }

@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "PoCommands.h"
+#include "StateCommands.h"
 #include "TerminalReporter.h"
 
 #include <QCoreApplication>
@@ -13,9 +14,13 @@ constexpr char kUsage[] =
     "       lwtext export DIR          write FILE.txt beside every data file of DIR\n"
     "       lwtext import [--yes] DIR  read FILE.txt back into every data file of DIR\n"
     "       lwtext po-export DIR OUT.po          write the texts of DIR as a gettext PO file\n"
-    "       lwtext po-import [--yes] DIR IN.po   take the translations of a PO file into DIR\n"
-    "       lwtext stats DIR           print the changed and total entries of each data file\n"
+    "       lwtext po-import [--yes] [--fuzzy] DIR IN.po   take the translations of a PO file\n"
+    "                                  into DIR; --fuzzy takes fuzzy ones too, for review\n"
+    "       lwtext stats DIR           print the translated, review, changed and total entries\n"
     "       lwtext check DIR           print the problems of the changed texts of DIR\n"
+    "       lwtext mark DIR FILE NO translated|review|clear   set or clear an entry's state\n"
+    "       lwtext note DIR FILE NO TEXT   set an entry's note (an empty TEXT clears it)\n"
+    "       lwtext notes DIR           print the notes of every data file of DIR\n"
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import asks\n"
     "before it changes anything; --yes answers the question in advance.\n";
 
@@ -51,15 +56,17 @@ int OnePathCommand(const QString& command, QStringList args) {
 
 int PoCommand(const QString& command, QStringList args) {
     const bool assumeYes = args.removeAll(QStringLiteral("--yes")) > 0;
+    const bool takeFuzzy = args.removeAll(QStringLiteral("--fuzzy")) > 0;
     if (args.size() != 2) {
         return Usage("expected a command and two paths");
     }
-    if (assumeYes && command != QStringLiteral("po-import")) {
-        return Usage("--yes belongs to import only");
+    if ((assumeYes || takeFuzzy) && command != QStringLiteral("po-import")) {
+        return Usage("--yes and --fuzzy belong to import only");
     }
     TerminalReporter reporter(assumeYes, stdin);
-    return command == QStringLiteral("po-export") ? PoExportCommand(reporter, args[0], args[1])
-                                                  : PoImportCommand(reporter, args[0], args[1]);
+    return command == QStringLiteral("po-export")
+               ? PoExportCommand(reporter, args[0], args[1])
+               : PoImportCommand(reporter, args[0], args[1], takeFuzzy);
 }
 
 // One row a command: its name and what runs it with the arguments after the
@@ -72,7 +79,8 @@ struct CommandRow {
 constexpr CommandRow kCommands[] = {
     {"dump", OnePathCommand},  {"export", OnePathCommand}, {"import", OnePathCommand},
     {"stats", OnePathCommand}, {"check", OnePathCommand},  {"po-export", PoCommand},
-    {"po-import", PoCommand},
+    {"po-import", PoCommand},  {"mark", MarkCommand},      {"note", NoteCommand},
+    {"notes", NotesCommand},
 };
 }  // namespace
 

@@ -263,9 +263,10 @@ TEST_F(PoExchangeTest, ImportTakesOnlyUsableTranslations) {
          same,
          counts("0 written 0 same 0 untranslated 0 fuzzy 0 obsolete 0 mismatched 0 unknown 0 "
                 "duplicates 4 withoutOriginal 0 refused 0/0")},
-        {"msgstr already the text",
+        // The text stays; the entry is marked translated as it is instead.
+        {"msgstr equal to msgid",
          "msgctxt \"0001-0002_3_4.dat:1\"\nmsgid \"alpha\"\nmsgstr \"alpha\"\n", same,
-         counts("0 written 0 same 1 untranslated 0 fuzzy 0 obsolete 0 mismatched 0 unknown 0 "
+         counts("0 written 0 same 0 untranslated 0 fuzzy 0 obsolete 0 mismatched 0 unknown 0 "
                 "duplicates 0 withoutOriginal 0 refused 0/0")},
     };
     for (const ImportCase& c : cases) {

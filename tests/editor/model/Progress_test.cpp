@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace {
 
 using fixture::SixByteKeyFile;
@@ -52,8 +54,50 @@ TEST_F(ProgressTest, CountsChangedEntriesPerFileAndSumsThem) {
     const ProgressTotal total = SumProgress(files);
     EXPECT_EQ(total.entries, 9);
     EXPECT_EQ(total.changed, 2);
-    EXPECT_EQ(ProgressLineText(total), QString::fromUtf8("変更済み: 2 / 9 (22.2%)"));
-    EXPECT_EQ(ProgressLineText(ProgressTotal{}), QString::fromUtf8("変更済み: 0 / 0 (0.0%)"));
+    // Only the file with a usable original counts towards N.
+    EXPECT_EQ(total.counted, 4);
+    EXPECT_EQ(ProgressLineText(total), QString::fromUtf8("翻訳済み: 2 / 4 (50.0%)  要確認: 0"));
+    EXPECT_EQ(ProgressLineText(ProgressTotal{}),
+              QString::fromUtf8("翻訳済み: 0 / 0 (0.0%)  要確認: 0"));
+}
+
+// Marks and stale records count: a file can reach 100% with texts kept as
+// they are, and a changed original puts its entry in review.
+TEST_F(ProgressTest, StatesCountAsTranslatedOrReview) {
+    const QString name = QStringLiteral("0001-0001_0_0.dat");
+    WriteFile(name, SixByteKeyFile({"OK", "Schwert", "HP", "Axt"}));
+    WriteFile(name + ".org", SixByteKeyFile({"OK", "Sword", "HP", "Axe"}));
+    EntryStates states;
+    states.SetMark(0, EntryMark::Translated, "OK");
+    states.SetMark(2, EntryMark::Translated, "HP");
+    ASSERT_TRUE(WriteStateFile(StateFilePathOf(name), states));
+    struct Case {
+        const char* what;
+        std::function<void(EntryStates&)> change;
+        int translated;
+        int review;
+        const char* cell;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"all translated", [](EntryStates&) {}, 4, 0, "4 / 4",
+         "翻訳済み: 4 / 4 (100.0%)  要確認: 0"},
+        {"one in review", [](EntryStates& s) { s.SetMark(1, EntryMark::Review, "Sword"); }, 3, 1,
+         "3 / 4 (1)", "翻訳済み: 3 / 4 (75.0%)  要確認: 1"},
+        {"a note for another original", [](EntryStates& s) { s.SetNote(3, "n", "Hatchet"); }, 2, 2,
+         "2 / 4 (2)", "翻訳済み: 2 / 4 (50.0%)  要確認: 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(states);
+        ASSERT_TRUE(WriteStateFile(StateFilePathOf(name), states));
+        const QList<FileProgress> files = FolderProgress(QStringLiteral("."));
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_EQ(files[0].translated, c.translated);
+        EXPECT_EQ(files[0].review, c.review);
+        EXPECT_EQ(ProgressCellText(files[0]), QString::fromUtf8(c.cell));
+        EXPECT_EQ(ProgressLineText(SumProgress(files)), QString::fromUtf8(c.line));
+    }
 }
 
 TEST_F(ProgressTest, ChangedMeansDifferentUnitForUnit) {

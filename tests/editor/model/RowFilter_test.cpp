@@ -29,10 +29,11 @@ TEST_F(RowFilterTest, FiltersCombineWithTheKeyword) {
         QList<int> numbers;
     };
     const Case cases[] = {
-        {"", RowFilter::All, {1, 2, 3, 4}}, {"", RowFilter::Unchanged, {1, 3}},
-        {"", RowFilter::Changed, {2, 4}},   {"", RowFilter::Problems, {4}},
-        {"b", RowFilter::Changed, {2}},     {"b", RowFilter::Unchanged, {}},
-        {"D", RowFilter::Problems, {4}},    {"c", RowFilter::Unchanged, {3}},
+        {"", RowFilter::All, {1, 2, 3, 4}},  {"", RowFilter::Untranslated, {1, 3}},
+        {"", RowFilter::Translated, {2, 4}}, {"", RowFilter::Problems, {4}},
+        {"b", RowFilter::Translated, {2}},   {"b", RowFilter::Untranslated, {}},
+        {"D", RowFilter::Problems, {4}},     {"c", RowFilter::Untranslated, {3}},
+        {"", RowFilter::Review, {}},         {"", RowFilter::Notes, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyword);
@@ -49,18 +50,45 @@ TEST_F(RowFilterTest, EditsMoveEntriesBetweenChangedAndUnchanged) {
     OpenFour();
     selection.RevertEntry(2, "b");
     selection.PasteEntry(1, "A");
-    EXPECT_EQ(Numbers(BuildFilteredRows(selection, "", RowFilter::Changed)), QList<int>({1, 4}));
+    EXPECT_EQ(Numbers(BuildFilteredRows(selection, "", RowFilter::Translated)), QList<int>({1, 4}));
     EXPECT_EQ(CountChanged(selection), 2);
 }
 
-TEST_F(RowFilterTest, NextUnchangedRowSkipsChangedRowsAndStopsAtTheEnd) {
+TEST_F(RowFilterTest, NextOpenRowSkipsTranslatedRowsAndStopsAtTheEnd) {
     OpenFour();
     const QList<SelectionRow> rows = BuildFilteredRows(selection, "", RowFilter::All);
-    EXPECT_EQ(NextUnchangedRow(selection, rows, -1), 0);
-    EXPECT_EQ(NextUnchangedRow(selection, rows, 0), 2);
-    EXPECT_EQ(NextUnchangedRow(selection, rows, 1), 2);
-    EXPECT_EQ(NextUnchangedRow(selection, rows, 2), -1);
+    EXPECT_EQ(NextOpenRow(selection, rows, -1), 0);
+    EXPECT_EQ(NextOpenRow(selection, rows, 0), 2);
+    EXPECT_EQ(NextOpenRow(selection, rows, 1), 2);
+    EXPECT_EQ(NextOpenRow(selection, rows, 2), -1);
     EXPECT_EQ(ChangedStatusText(2), QString::fromUtf8("  変更済み: 2"));
+}
+
+// Marks and notes move entries between the choices; F3 stops on review
+// entries as it does on untranslated ones, and skips translated ones.
+TEST_F(RowFilterTest, StatesAndNotesChooseTheirRows) {
+    OpenFour();
+    ASSERT_TRUE(selection.ToggleTranslated(1).refusal.isEmpty());  // 1: translated as it is
+    selection.ToggleReview(2);                                     // 2: changed, in review
+    selection.SetNote(3, "max 12");                                // 3: untranslated, a note
+    struct Case {
+        RowFilter filter;
+        QList<int> numbers;
+    };
+    const Case cases[] = {
+        {RowFilter::Untranslated, {3}},
+        {RowFilter::Translated, {1, 4}},
+        {RowFilter::Review, {2}},
+        {RowFilter::Notes, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.filter));
+        EXPECT_EQ(Numbers(BuildFilteredRows(selection, "", c.filter)), c.numbers);
+    }
+    const QList<SelectionRow> rows = selection.BuildRows("");
+    EXPECT_EQ(NextOpenRow(selection, rows, -1), 1);
+    EXPECT_EQ(NextOpenRow(selection, rows, 1), 2);
+    EXPECT_EQ(NextOpenRow(selection, rows, 2), -1);
 }
 
 TEST_F(RowFilterTest, WithoutAnOriginalNoEntryIsChangedUnchangedOrChecked) {
@@ -68,10 +96,11 @@ TEST_F(RowFilterTest, WithoutAnOriginalNoEntryIsChangedUnchangedOrChecked) {
     ASSERT_EQ(selection.OpenSelection(kData, nullptr), OpenResult::Opened);
     EXPECT_EQ(ChangeOf(selection, 0), EntryChange::NoOriginal);
     EXPECT_EQ(BuildFilteredRows(selection, "", RowFilter::All).size(), 2);
-    for (RowFilter filter : {RowFilter::Unchanged, RowFilter::Changed, RowFilter::Problems}) {
+    for (RowFilter filter : {RowFilter::Untranslated, RowFilter::Translated, RowFilter::Review,
+                             RowFilter::Problems, RowFilter::Notes}) {
         EXPECT_TRUE(BuildFilteredRows(selection, "", filter).isEmpty());
     }
-    EXPECT_EQ(NextUnchangedRow(selection, selection.BuildRows(""), -1), -1);
+    EXPECT_EQ(NextOpenRow(selection, selection.BuildRows(""), -1), -1);
     EXPECT_EQ(CountChanged(selection), 0);
 }
 

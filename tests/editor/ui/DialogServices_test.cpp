@@ -7,6 +7,7 @@
 #include "DialogTestSupport.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -148,6 +149,38 @@ TEST(MessageBoxReporterTest, YesIsTheOnlyYes) {
     MessageBoxReporter no(nullptr, [](QMessageBox&) { return int(QMessageBox::No); });
     EXPECT_TRUE(yes.Confirm("t"));
     EXPECT_FALSE(no.Confirm("t"));
+}
+
+// The dangerous-function question with a check box: the box starts as given,
+// and what the user leaves it at comes back whatever the answer.
+TEST(MessageBoxReporterTest, TheCheckBoxOfAQuestionComesBack) {
+    for (const bool tick : {true, false}) {
+        SCOPED_TRACE(tick);
+        QString caption;
+        bool startedChecked = !tick;
+        MessageBoxReporter reporter(nullptr, [&](QMessageBox& box) {
+            caption = box.windowTitle();
+            auto* option = box.findChild<QCheckBox*>("messageCheckBox");
+            EXPECT_NE(option, nullptr);
+            if (option != nullptr) {
+                startedChecked = option->isChecked();
+                EXPECT_EQ(option->text(), QStringLiteral("take them"));
+                option->setChecked(tick);
+            }
+            return int(QMessageBox::No);
+        });
+        bool checked = !tick;
+        EXPECT_FALSE(ConfirmDangerousWithCheckBox(reporter, "t", "take them", checked));
+        EXPECT_EQ(startedChecked, !tick);
+        EXPECT_EQ(checked, tick);
+        EXPECT_EQ(caption, QStringLiteral("危険な機能"));
+    }
+    // Without the check box the plain question shows none.
+    MessageBoxReporter plain(nullptr, [](QMessageBox& box) {
+        EXPECT_EQ(box.findChild<QCheckBox*>("messageCheckBox"), nullptr);
+        return int(QMessageBox::Yes);
+    });
+    EXPECT_TRUE(plain.ConfirmDangerous("t"));
 }
 
 const QStringList kFilters{QStringLiteral("Runeveil 2 cff ファイル (*.cff)"),

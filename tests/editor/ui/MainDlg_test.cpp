@@ -311,8 +311,8 @@ TEST_F(MainDlgTest, SaveThatWritesNoArchiveSaysSo) {
 }
 
 // A data file added after the list was made shows only where the list is
-// refreshed: after a successful Save, not after Import, Export or the set-up.
-TEST_F(MainDlgTest, OnlyASuccessfulSaveRefreshesTheList) {
+// refreshed: after a successful Save or the set-up, not after Import or Export.
+TEST_F(MainDlgTest, OnlyASuccessfulSaveOrTheSetUpRefreshesTheList) {
     InstallPacker();
     WriteSettingsFile();
     const QString first = QStringLiteral("0001-0001_1_1.dat");
@@ -324,17 +324,21 @@ TEST_F(MainDlgTest, OnlyASuccessfulSaveRefreshesTheList) {
     reporter_.answers.push_back(false);  // Import's question
     Click("buttonImport");
     Click("buttonExport");
+    EXPECT_EQ(Rows(), QStringList{first});
+    // The set-up may have made original files: the list and counts follow.
     WhenModalDialogShows([](QDialog* d) { d->reject(); });
     Click("buttonSetup");
-    EXPECT_EQ(Rows(), QStringList{first});
+    EXPECT_EQ(Rows(), (QStringList{first, added}));
+    const QString later = QStringLiteral("0003-0003_3_3.dat");
+    WriteFile("Ashen Crown/" + later, "added after the set-up");
     chooser_.paths.push_back(PathOf(QStringLiteral("out.cff")));
     Click("buttonSave");
-    EXPECT_EQ(Rows(), (QStringList{first, added}));
+    EXPECT_EQ(Rows(), (QStringList{first, added, later}));
     // A save that fails leaves the list as it was, also when a file went away.
     ASSERT_TRUE(QFile::remove(PathOf("Ashen Crown/" + added)));
     chooser_.paths.push_back(PathOf(QStringLiteral("no such folder/out.cff")));
     Click("buttonSave");
-    EXPECT_EQ(Rows(), (QStringList{first, added}));
+    EXPECT_EQ(Rows(), (QStringList{first, added, later}));
     EXPECT_EQ(chooser_.askedDialogs, (QStringList{"save", "save"}));
 }
 

@@ -78,11 +78,12 @@ TEST_F(ProgressViewTest, TheMainListShowsCountsPerFileAndTheEditionsTotal) {
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("1 / 3"));
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("-"));
-    EXPECT_EQ(dialog.StatusText(), QStringLiteral("変更済み: 1 / 4 (25.0%)"));
+    // The file without an original is left out of N.
+    EXPECT_EQ(dialog.StatusText(), QStringLiteral("翻訳済み: 1 / 3 (33.3%)  要確認: 0"));
 
     QTest::mouseClick(dialog.findChild<QPushButton*>("buttonExport"), Qt::LeftButton);
-    EXPECT_EQ(dialog.StatusText(),
-              QStringLiteral("変更済み: 1 / 4 (25.0%)　｜　2個のテキストファイルを書き出しました"));
+    EXPECT_EQ(dialog.StatusText(), QStringLiteral("翻訳済み: 1 / 3 (33.3%)  要確認: 0　｜　"
+                                                  "2個のテキストファイルを書き出しました"));
     EXPECT_TRUE(reporter_.messages.isEmpty());
 }
 
@@ -128,15 +129,15 @@ TEST_F(ProgressViewTest, TheFilterCombinesWithTheSearchAndFollowsEdits) {
     auto dialog = OpenSelection();
     QComboBox* filter = dialog->FilterBox();
     ASSERT_NE(filter, nullptr);
-    EXPECT_EQ(filter->count(), 4);
+    EXPECT_EQ(filter->count(), 6);
     EXPECT_EQ(filter->itemText(0), QStringLiteral("すべて"));
-    EXPECT_EQ(filter->itemText(3), QStringLiteral("問題あり"));
+    EXPECT_EQ(filter->itemText(4), QStringLiteral("問題あり"));
     const struct {
         int choice;
         const char* keyword;
         QStringList numbers;
     } cases[] = {
-        {1, "", {"1", "4"}}, {2, "", {"2", "3"}}, {3, "", {"3"}},
+        {1, "", {"1", "4"}}, {2, "", {"2", "3"}}, {4, "", {"3"}},
         {2, "x", {"2"}},     {1, "x", {"4"}},     {0, "x", {"2", "4"}},
     };
     for (const auto& c : cases) {
@@ -146,7 +147,7 @@ TEST_F(ProgressViewTest, TheFilterCombinesWithTheSearchAndFollowsEdits) {
         SearchByEnter(*dialog, QString::fromLatin1(c.keyword));
         EXPECT_EQ(Numbers(*dialog), c.numbers);
     }
-    // Reverting a changed row on the "変更済み" choice changes the count.
+    // Reverting a changed row on the "翻訳済み" choice changes the count.
     filter->setCurrentIndex(2);
     SearchByEnter(*dialog, QString());
     List(*dialog)->selectRow(0);
@@ -156,7 +157,7 @@ TEST_F(ProgressViewTest, TheFilterCombinesWithTheSearchAndFollowsEdits) {
     EXPECT_TRUE(Status(*dialog)->text().endsWith(QStringLiteral("  変更済み: 1")));
 }
 
-TEST_F(ProgressViewTest, F3AndTheMenuJumpToTheNextUnchangedRow) {
+TEST_F(ProgressViewTest, F3AndTheMenuJumpToTheNextUntranslatedRow) {
     WriteEdition({"A", "b", "C", "D", "e"}, {"a", "b", "c", "d", "e"});
     auto dialog = OpenSelection();
     QTableView* list = List(*dialog);
