@@ -60,8 +60,11 @@ int PoCommand(const QString& command, QStringList args) {
     if (args.size() != 2) {
         return Usage("expected a command and two paths");
     }
-    if ((assumeYes || takeFuzzy) && command != QStringLiteral("po-import")) {
-        return Usage("--yes and --fuzzy belong to import only");
+    if (assumeYes && command != QStringLiteral("po-import")) {
+        return Usage("--yes belongs to import only");
+    }
+    if (takeFuzzy && command != QStringLiteral("po-import")) {
+        return Usage("--fuzzy belongs to import only");
     }
     TerminalReporter reporter(assumeYes, stdin);
     return command == QStringLiteral("po-export")
