@@ -137,6 +137,7 @@ constexpr KindInfo kKinds[] = {
     {"empty", "テキストが空です"},
     {"too-long", "テキストが1023文字を超えています"},
     {"unstorable", "このファイルに保存できない文字があります"},
+    {"inconsistent", "同じ原文に別の訳があります"},
 };
 static_assert(std::size(kKinds) == static_cast<size_t>(CheckKind::Count));
 

@@ -19,6 +19,9 @@ enum class CheckKind : int {
     Empty,
     TooLong,
     Unstorable,
+    // Another translated entry of the edition has the same original and a
+    // different text (the edition-wide rule is in Consistency.h).
+    Inconsistent,
     Count
 };
 

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "MemoryCommands.h"
 #include "PoCommands.h"
 #include "TerminalReporter.h"
 
@@ -16,6 +17,10 @@ constexpr char kUsage[] =
     "       lwtext po-import [--yes] DIR IN.po   take the translations of a PO file into DIR\n"
     "       lwtext stats DIR           print the changed and total entries of each data file\n"
     "       lwtext check DIR           print the problems of the changed texts of DIR\n"
+    "       lwtext tmx-export [--srclang L] [--tgtlang L] OUT.tmx DIR...\n"
+    "                                  write the translated pairs of the folders as TMX\n"
+    "       lwtext suggest [--memory DIR]... [--tmx FILE]... DIR FILE NO\n"
+    "                                  print the memory's suggestions for one entry\n"
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import asks\n"
     "before it changes anything; --yes answers the question in advance.\n";
 
@@ -69,11 +74,16 @@ struct CommandRow {
     int (*run)(const QString& command, QStringList args);
 };
 
+// One row a line from here on, so rows added side by side merge cleanly.
+// clang-format off
 constexpr CommandRow kCommands[] = {
     {"dump", OnePathCommand},  {"export", OnePathCommand}, {"import", OnePathCommand},
     {"stats", OnePathCommand}, {"check", OnePathCommand},  {"po-export", PoCommand},
     {"po-import", PoCommand},
+    {"tmx-export", TmxExportCommand},
+    {"suggest", SuggestCommand},
 };
+// clang-format on
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -110,12 +110,14 @@ TEST(CheckParts, CountsBreaksAndListsTokensInTextOrder) {
 
 TEST(CheckParts, KindsHaveNamesAndJapaneseTexts) {
     const CheckKinds all = KindBit(CheckKind::Count) - 1;
-    EXPECT_EQ(CheckKindNames(all), QStringList({"line-breaks", "placeholders", "whitespace",
-                                                "empty", "too-long", "unstorable"}));
+    EXPECT_EQ(CheckKindNames(all),
+              QStringList({"line-breaks", "placeholders", "whitespace", "empty", "too-long",
+                           "unstorable", "inconsistent"}));
     const QStringList texts = CheckKindTexts(all);
-    ASSERT_EQ(texts.size(), 6);
+    ASSERT_EQ(texts.size(), 7);
     EXPECT_EQ(texts[0], QString::fromUtf8("改行の数が原文と違います"));
-    EXPECT_EQ(QSet<QString>(texts.cbegin(), texts.cend()).size(), 6);
+    EXPECT_EQ(texts[6], QString::fromUtf8("同じ原文に別の訳があります"));
+    EXPECT_EQ(QSet<QString>(texts.cbegin(), texts.cend()).size(), 7);
 }
 
 TEST(CheckTables, ListsChangedEntriesWithProblemsOnlyWhenCountsMatch) {
