@@ -2,6 +2,7 @@
 
 #include "DialogServices.h"
 #include "EditLineBreaks.h"
+#include "EditSuggestions.h"
 #include "TextTable.h"
 
 #include <QDialog>
@@ -10,6 +11,8 @@
 #include <memory>
 
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 
 namespace Ui {
@@ -52,6 +55,12 @@ class CEditTextDlg : public QDialog {
 
     void accept() override;
 
+    // The translation memory's suggestions for the original, best first; the
+    // list shows at most kSuggestionKeys of them, each taken with Alt+1.. or a
+    // double click.
+    static constexpr int kSuggestionKeys = 5;
+    void SetSuggestions(const QList<ShownSuggestion>& suggestions);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -59,6 +68,9 @@ class CEditTextDlg : public QDialog {
     QString EditedText() const;
     void AddProblemLine();
     void ShowProblems();
+    void AddSuggestionList();
+    void TakeSuggestion(int index);
+    void TakeSuggestionItem(QListWidgetItem* item);
 
     std::unique_ptr<Ui::EditTextDlg> ui_;
     DialogServices services_;
@@ -67,4 +79,7 @@ class CEditTextDlg : public QDialog {
     QString shownCurrent_;        // the current text as the edit box held it at opening
     QLabel* problems_ = nullptr;  // below the boxes; only when the text is checked
     DataFileKind kind_ = Empty;
+    QLabel* suggestionCaption_ = nullptr;
+    QListWidget* suggestionList_ = nullptr;  // directly below the problem line
+    QList<ShownSuggestion> suggestions_;
 };

@@ -1,6 +1,7 @@
 #include "SelectionTableModel.h"
 
 #include "RowFilter.h"
+#include "SelectionConsistency.h"
 
 #include <QApplication>
 #include <QFont>
@@ -113,6 +114,14 @@ void SelectionTableModel::RefreshMarkers(int position) {
     }
 }
 
+void SelectionTableModel::RefreshAllMarkers() {
+    if (!rows_.isEmpty()) {
+        emit dataChanged(index(0, BlankColumn),
+                         index(static_cast<int>(rows_.size()) - 1, CurrentColumn),
+                         {Qt::FontRole, Qt::DecorationRole, Qt::ToolTipRole});
+    }
+}
+
 QVariant SelectionTableModel::MarkerData(const SelectionRow& row, int column, int role) const {
     const int position = row.Number - 1;
     if (position < 0 || position >= selection_->Count()) {
@@ -127,8 +136,11 @@ QVariant SelectionTableModel::MarkerData(const SelectionRow& row, int column, in
         return bold;
     }
     const CheckKinds problems = ProblemsOf(*selection_, position);
+    const std::optional<TranslatedPlace> other =
+        consistency_ != nullptr ? consistency_->OtherPlace(*selection_, position) : std::nullopt;
     if (role == Qt::DecorationRole) {
-        return column == NumberColumn && problems != 0 ? QVariant(problemIcon_) : QVariant();
+        return column == NumberColumn && (problems != 0 || other) ? QVariant(problemIcon_)
+                                                                  : QVariant();
     }
     // The tooltip of "No.": the entry's state, then each problem on a line.
     QStringList lines;
@@ -143,5 +155,8 @@ QVariant SelectionTableModel::MarkerData(const SelectionRow& row, int column, in
             return QVariant();
     }
     lines.append(CheckKindTexts(problems));
+    if (other) {
+        lines.append(InconsistentText(*other));
+    }
     return lines.join(QLatin1Char('\n'));
 }
