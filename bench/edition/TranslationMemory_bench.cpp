@@ -13,8 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -113,6 +115,20 @@ void BM_BuildIndex(benchmark::State& state) {
     }
     state.counters["pairs"] = static_cast<double>(pairs.size());
 }
+// CPU time of every thread of the process: the build runs on the service's.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The whole build as the editor runs it: 30 tables of 10,000 translated
@@ -139,14 +155,21 @@ void BM_BuildFromWorkFolder(benchmark::State& state) {
         state.SkipWithError("cannot write the work folder");
         return;
     }
-    MemoryService service;
-    const double before = ResidentMegabytes();
+    double cpu = 0;
+    double megabytes = 0;
     for (auto _ : state) {
+        // A service of its own each time, so one build's memory is measured.
+        MemoryService service;
+        const double before = ResidentMegabytes();
+        const double start = ProcessCpuMs();
         service.Rebuild({{{QStringLiteral("Ashen Crown"), dir.path()}}, {}});
         service.WaitForBuilds();
+        cpu += ProcessCpuMs() - start;
+        megabytes = std::max(megabytes, ResidentMegabytes() - before);
+        state.counters["pairs"] = service.Current()->memory->PairCount();
     }
-    state.counters["pairs"] = service.Current()->memory->PairCount();
-    state.counters["memory_MB"] = ResidentMegabytes() - before;
+    state.counters["build_cpu_ms"] = cpu / static_cast<double>(state.iterations());
+    state.counters["memory_MB"] = megabytes;
 }
 BENCHMARK(BM_BuildFromWorkFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -157,19 +180,18 @@ void BM_Query(benchmark::State& state) {
     int found = 0;
     for (auto _ : state) {
         for (const QString& text : queries) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ThreadCpuMs();
             SuggestionQuery query;
             query.original = text;
             found += static_cast<int>(memory.Suggest(query).size());
-            const std::chrono::duration<double, std::milli> took =
-                std::chrono::steady_clock::now() - start;
-            slowest = std::max(slowest, took.count());
+            slowest = std::max(slowest, ThreadCpuMs() - start);
         }
     }
     state.counters["query_ms"] =
         benchmark::Counter(static_cast<double>(state.iterations() * queries.size()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["slowest_query_ms"] = slowest;
+    // CPU time: on a loaded machine the wall time of one query is mostly waiting.
+    state.counters["slowest_query_cpu_ms"] = slowest;
     state.counters["suggestions"] = found;
 }
 BENCHMARK(BM_Query)->Unit(benchmark::kMillisecond)->Iterations(5);
