@@ -92,7 +92,17 @@ rm -f "$program/Lorewright.ini"
 shoot "$out/lorewright-setup.png"
 
 # The text selection dialog and the text edit dialog on the second table; the
-# double clicks go through xdotool.
+# double clicks go through xdotool. A team's TMX file in memory/ gives the edit
+# dialog's "訳の候補" something to suggest.
+mkdir -p "$program/memory"
+cat > "$program/memory/team.tmx" <<'TMX'
+<?xml version="1.0" encoding="UTF-8"?>
+<tmx version="1.4"><header srclang="en" datatype="plaintext" segtype="sentence" adminlang="en" o-tmf="team" creationtool="team" creationtoolversion="1"/><body>
+<tu><tuv xml:lang="en"><seg>にげる</seg></tuv><tuv xml:lang="ja"><seg>Run away</seg></tuv></tu>
+<tu><tuv xml:lang="en"><seg>にげる！</seg></tuv><tuv xml:lang="ja"><seg>Flee!</seg></tuv></tu>
+<tu><tuv xml:lang="en"><seg>にげろ</seg></tuv><tuv xml:lang="ja"><seg>Escape</seg></tuv></tu>
+</body></tmx>
+TMX
 printf '[Lorewright]\r\n' > "$program/Lorewright.ini"
 "$program/Lorewright" &
 editor_pid=$!

@@ -37,6 +37,10 @@ struct EditorState {
     QStringList SearchHistory;  // most recent first, at most 20, none empty
     QString LastCffFolder;      // folder of the archive chosen last; empty: none yet
     QString LastCffArchive;     // archive loaded last, suggested by Save cff
+    // The languages of the originals and of the translations, as TMX files
+    // tag them; only read from the settings file, never written back.
+    QString SourceLanguage = QStringLiteral("en");
+    QString TargetLanguage = QStringLiteral("ja");
 };
 
 // The one record of the running editor, and the program folder as the start-up

@@ -122,6 +122,18 @@ QString LastCffFolderKey() {
 QString LastCffArchiveKey() {
     return QStringLiteral("LastCffArchive");
 }
+QString SourceLanguageKey() {
+    return QStringLiteral("SourceLanguage");
+}
+QString TargetLanguageKey() {
+    return QStringLiteral("TargetLanguage");
+}
+// A language tag as the settings file gives it; the default for none.
+QString LanguageValue(const IniFile& ini, const QString& section, const QString& key,
+                      const QString& fallback) {
+    const QString value = ini.Value(section, key).value_or(QString()).trimmed();
+    return value.isEmpty() ? fallback : value;
+}
 QString KeywordKey(int i) {
     return QStringLiteral("SearchKeyword%1").arg(i, 3, 10, QChar(u'0'));
 }
@@ -186,6 +198,11 @@ void LoadSettings(EditorState& state, const QString& path) {
     }
     state.LastCffFolder = ini.Value(section, LastCffFolderKey()).value_or(QString());
     state.LastCffArchive = ini.Value(section, LastCffArchiveKey()).value_or(QString());
+    const EditorState defaults;
+    state.SourceLanguage =
+        LanguageValue(ini, section, SourceLanguageKey(), defaults.SourceLanguage);
+    state.TargetLanguage =
+        LanguageValue(ini, section, TargetLanguageKey(), defaults.TargetLanguage);
     state.SearchHistory.clear();
     for (int slot = 0; slot < kKeywordSlots; ++slot) {
         const QString keyword = LimitValue(ini.Value(section, KeywordKey(slot)).value_or(""));

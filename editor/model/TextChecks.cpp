@@ -161,6 +161,12 @@ bool BreakFormDiffers(const CheckedText& t) {
     return !BreakFormsMatch(t.original, t.current);
 }
 
+// A kind that one entry beside its original cannot show: the edition-wide
+// rule (Consistency.h) sets it.
+bool NeverAlone(const CheckedText&) {
+    return false;
+}
+
 struct KindInfo {
     const char* name;
     const char* text;
@@ -177,6 +183,7 @@ constexpr KindInfo kKinds[] = {
     {"unstorable", "このファイルに保存できない文字があります", Unstorable},
     {"control", "制御文字が原文と違います", ControlsDiffer},
     {"break-form", "改行の形式が原文と違います", BreakFormDiffers},
+    {"inconsistent", "同じ原文に別の訳があります", NeverAlone},
 };
 static_assert(std::size(kKinds) == static_cast<size_t>(CheckKind::Count));
 

@@ -21,6 +21,9 @@ enum class CheckKind : int {
     Unstorable,
     Control,
     BreakForm,
+    // Another translated entry of the edition has the same original and a
+    // different text (the edition-wide rule is in Consistency.h).
+    Inconsistent,
     Count
 };
 

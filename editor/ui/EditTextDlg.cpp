@@ -10,7 +10,10 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QShortcut>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -21,6 +24,21 @@ const QString kNoOriginalText = QStringLiteral("原文ファイルが作成さ�
 constexpr QChar kParagraphSeparator(0x2029);
 // Pixels between the text box and the problem line below it.
 constexpr int kProblemGap = 4;
+// The suggestion list's height in text lines (one a suggestion), plus room
+// for its frame.
+constexpr int kSuggestionLines = 5;
+constexpr int kSuggestionFrame = 6;
+const QString kSuggestionCaption = QStringLiteral("訳の候補");
+const QString kNoSuggestion = QStringLiteral("候補なし");
+
+// One list line: "1  95  訳  (出典)", its line breaks shown as marks.
+QString SuggestionLine(int index, const ShownSuggestion& s) {
+    QString text = s.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("↵"));
+    text.replace(QChar(u'\r'), QStringLiteral("↵"));
+    text.replace(QChar(u'\n'), QStringLiteral("↵"));
+    return QStringLiteral("%1  %2  %3  (%4)").arg(index + 1).arg(s.score).arg(text, s.source);
+}
 
 // The raw document text keeps every character as typed (a plain-text read-back
 // would also turn no-break spaces into spaces).
@@ -60,6 +78,7 @@ CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent, Reporter* 
     ui_->replaceAllCheck->setChecked(TheEditorState().ReplaceAllSameOriginal);
     setWindowTitle(QStringLiteral("テキストを編集 No.%1").arg(request_.NumberText));
 
+    AddSuggestionList();
     ui_->currentEdit->installEventFilter(this);
     ui_->currentEdit->setFocus();
 }
@@ -84,6 +103,11 @@ void CEditTextDlg::AddProblemLine() {
     const int lineHeight = 2 * fontMetrics().height();
     const QRect box = ui_->currentEdit->geometry();
     problems_->setGeometry(box.x(), box.bottom() + 1 + kProblemGap, box.width(), lineHeight);
+    // The suggestions sit under the problem line.
+    for (QWidget* below : {static_cast<QWidget*>(suggestionCaption_),
+                           static_cast<QWidget*>(suggestionList_)}) {
+        below->move(below->x(), below->y() + lineHeight + kProblemGap);
+    }
     MakeRoomAboveButtons(lineHeight + kProblemGap);
 }
 
@@ -123,6 +147,70 @@ void CEditTextDlg::AddStateControls() {
     setTabOrder(ui_->currentEdit, note_);
     setTabOrder(note_, review_);
     MakeRoomAboveButtons(noteHeight + kProblemGap);
+}
+
+void CEditTextDlg::AddSuggestionList() {
+    // A caption and a list below the text boxes; the check box and the
+    // buttons move down.
+    const QRect box = ui_->currentEdit->geometry();
+    const int lineHeight = fontMetrics().height();
+    suggestionCaption_ = new QLabel(kSuggestionCaption, this);
+    suggestionCaption_->setObjectName(QStringLiteral("suggestionCaption"));
+    suggestionCaption_->setGeometry(box.x(), box.bottom() + 1 + kProblemGap, box.width(),
+                                    lineHeight);
+    suggestionList_ = new QListWidget(this);
+    suggestionList_->setObjectName(QStringLiteral("suggestionList"));
+    const int listHeight = kSuggestionLines * lineHeight + kSuggestionFrame;
+    suggestionList_->setGeometry(box.x(), suggestionCaption_->geometry().bottom() + 1, box.width(),
+                                 listHeight);
+    suggestionList_->setFocusPolicy(Qt::ClickFocus);
+    suggestionCaption_->setBuddy(suggestionList_);
+    const int added = lineHeight + listHeight + kProblemGap;
+    for (QWidget* below :
+         {static_cast<QWidget*>(ui_->replaceAllCheck), static_cast<QWidget*>(ui_->okButton),
+          static_cast<QWidget*>(ui_->cancelButton)}) {
+        below->move(below->x(), below->y() + added);
+    }
+    setFixedSize(width(), height() + added);
+    connect(suggestionList_, &QListWidget::itemDoubleClicked, this,
+            &CEditTextDlg::TakeSuggestionItem);
+    for (int i = 0; i < kSuggestionKeys; ++i) {
+        auto* key =
+            new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)), this);
+        connect(key, &QShortcut::activated, this, [this, i] { TakeSuggestion(i); });
+    }
+    SetSuggestions({});
+}
+
+void CEditTextDlg::SetSuggestions(const QList<ShownSuggestion>& suggestions) {
+    suggestions_ = suggestions.mid(0, kSuggestionKeys);
+    suggestionList_->clear();
+    for (int i = 0; i < suggestions_.size(); ++i) {
+        auto* item = new QListWidgetItem(SuggestionLine(i, suggestions_[i]), suggestionList_);
+        item->setData(Qt::UserRole, i);
+        item->setToolTip(suggestions_[i].text);
+    }
+    if (suggestions_.isEmpty()) {
+        auto* item = new QListWidgetItem(kNoSuggestion, suggestionList_);
+        item->setFlags(Qt::NoItemFlags);
+    }
+}
+
+void CEditTextDlg::TakeSuggestionItem(QListWidgetItem* item) {
+    if (item != nullptr && item->data(Qt::UserRole).isValid()) {
+        TakeSuggestion(item->data(Qt::UserRole).toInt());
+    }
+}
+
+void CEditTextDlg::TakeSuggestion(int index) {
+    if (index < 0 || index >= suggestions_.size()) {
+        return;
+    }
+    // Through the cursor, so the edit box's own undo takes it back.
+    QTextCursor cursor(ui_->currentEdit->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(ToEditableText(suggestions_[index].text).text);
+    ui_->currentEdit->setFocus();
 }
 
 void CEditTextDlg::ShowProblems() {

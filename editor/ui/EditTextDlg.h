@@ -2,6 +2,7 @@
 
 #include "DialogServices.h"
 #include "EditLineBreaks.h"
+#include "EditSuggestions.h"
 #include "TextTable.h"
 
 #include <QDialog>
@@ -11,6 +12,8 @@
 
 class QCheckBox;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 
 namespace Ui {
@@ -62,6 +65,12 @@ class CEditTextDlg : public QDialog {
 
     void accept() override;
 
+    // The translation memory's suggestions for the original, best first; the
+    // list shows at most kSuggestionKeys of them, each taken with Alt+1.. or a
+    // double click.
+    static constexpr int kSuggestionKeys = 5;
+    void SetSuggestions(const QList<ShownSuggestion>& suggestions);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -72,6 +81,9 @@ class CEditTextDlg : public QDialog {
     // Moves the check box and the buttons down by `height` and grows the dialog.
     void MakeRoomAboveButtons(int height);
     void ShowProblems();
+    void AddSuggestionList();
+    void TakeSuggestion(int index);
+    void TakeSuggestionItem(QListWidgetItem* item);
 
     std::unique_ptr<Ui::EditTextDlg> ui_;
     DialogServices services_;
@@ -83,4 +95,7 @@ class CEditTextDlg : public QDialog {
     QPlainTextEdit* note_ = nullptr;  // with the problem line
     QCheckBox* review_ = nullptr;
     DataFileKind kind_ = Empty;
+    QLabel* suggestionCaption_ = nullptr;
+    QListWidget* suggestionList_ = nullptr;  // directly below the problem line
+    QList<ShownSuggestion> suggestions_;
 };

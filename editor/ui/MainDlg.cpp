@@ -4,16 +4,19 @@
 #include "CheckedPack.h"
 #include "DialogServices.h"
 #include "DialogUnits.h"
+#include "EditSuggestions.h"
 #include "Editions.h"
 #include "ElidedText.h"
 #include "FileDialogFolders.h"
 #include "InitDlg.h"
+#include "MemoryService.h"
 #include "PackerBridge.h"
 #include "PoExchange.h"
 #include "ScopedCurrentDirectory.h"
 #include "SelectTextDlg.h"
 #include "Settings.h"
 #include "TextFile.h"
+#include "TmxExport.h"
 #include "WorkFolder.h"
 #include "WorkGuards.h"
 #include "ui_MainDlg.h"
@@ -94,6 +97,10 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     connect(&firstRunTimer_, &QTimer::timeout, this, &CMainDlg::OnFirstRunOffer);
     firstRunTimer_.start(kFirstRunDelayMs);
     connect(&progress_, &ProgressCounter::Counted, this, &CMainDlg::ShowProgress);
+    connect(ui_->buttonTmxExport, &QPushButton::clicked, this, &CMainDlg::OnTmxExport);
+    // Built on the memory's own thread: the slot runs here, queued.
+    connect(&TheMemoryService(), &MemoryService::Built, this, &CMainDlg::OnMemoryBuilt);
+    RebuildEditorMemory(StartDirectory());
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -263,6 +270,7 @@ void CMainDlg::OnLoad() {
     if (ok) {
         RememberLoadedCff(TheEditorState(), path);
         RefreshDataFileList(SelectedEdition());
+        RebuildEditorMemory(StartDirectory());
         SetActionText(
             QStringLiteral("%1個のファイルを読み込みました").arg(ListedDataFiles().size()));
     } else {
@@ -298,6 +306,7 @@ void CMainDlg::OnImport() {
         SetActionText(QStringLiteral("%1個のテキストファイルを読み込みました").arg(read));
         // The data files have new texts: count them again.
         StartProgressCount();
+        RebuildEditorMemory(StartDirectory());
     }
 }
 
@@ -322,6 +331,7 @@ void CMainDlg::OnPoImport() {
         SetActionText(line);
         // The data files may have new texts: count them again.
         StartProgressCount();
+        RebuildEditorMemory(StartDirectory());
     }
 }
 
@@ -336,6 +346,28 @@ void CMainDlg::OnSetup() {
     setup.exec();
     // Set-up may have made the original files: the list and counts follow.
     RefreshDataFileList(SelectedEdition());
+    RebuildEditorMemory(StartDirectory());  // the set-up may have unpacked an edition
+}
+
+void CMainDlg::OnTmxExport() {
+    const QString line = RunTmxExport(reporter_, chooser_, StartDirectory());
+    if (!line.isEmpty()) {
+        SetActionText(line);
+    }
+}
+
+void CMainDlg::OnMemoryBuilt() {
+    const std::shared_ptr<const MemoryBuild> build = TheMemoryService().Current();
+    if (!build || build->problems.isEmpty() || build->problems == shownMemoryProblems_) {
+        return;
+    }
+    shownMemoryProblems_ = build->problems;
+    QStringList names;
+    for (const QString& problem : build->problems) {
+        names.append(QFileInfo(problem.section(QStringLiteral(": "), 0, 0)).fileName());
+    }
+    SetActionText(QStringLiteral("翻訳メモリに読み込めないTMXファイルがあります: %1")
+                      .arg(names.join(QStringLiteral(", "))));
 }
 
 void CMainDlg::OnFirstRunOffer() {
@@ -368,6 +400,7 @@ void CMainDlg::OnOpenTextSelection(QTreeWidgetItem* item) {
     }
     // The dialog may have saved new texts.
     StartProgressCount();
+    RebuildEditorMemory(StartDirectory());
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

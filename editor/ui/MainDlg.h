@@ -80,6 +80,8 @@ class CMainDlg : public QDialog {
     void OnSetup();
     void OnFirstRunOffer();
     void OnOpenTextSelection(QTreeWidgetItem* item);
+    void OnTmxExport();
+    void OnMemoryBuilt();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -107,4 +109,5 @@ class CMainDlg : public QDialog {
     int exitCode_ = 0;
     QTimer firstRunTimer_;
     ProgressCounter progress_;
+    QStringList shownMemoryProblems_;  // the unreadable TMX files named last
 };

@@ -3,11 +3,13 @@
 #include "ClipboardText.h"
 #include "DialogPlacement.h"
 #include "DialogUnits.h"
+#include "EditSuggestions.h"
 #include "EditTextDlg.h"
 #include "EditorState.h"
 #include "ElidedText.h"
 #include "EntryStateTexts.h"
 #include "LineBreakForms.h"
+#include "MemoryService.h"
 #include "SelectTextMenu.h"
 #include "SelectionTableModel.h"
 #include "ui_SelectTextDlg.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -80,6 +83,9 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
     }
     OfferCanceled();
     changed_ = CountChanged(selection_);
+    // The current folder is the edition's work folder, named as the edition.
+    consistency_.Load(QDir::current().dirName(), selection_);
+    model_->SetConsistency(&consistency_);
     model_->SetSelection(&selection_);
     ShowRows(QString());
     SetUpKeywords();
@@ -283,6 +289,7 @@ void CSelectTextDlg::SaveInPlace() {
         reporter_->Information(selection_.SaveFailedText(outcome));
     }
     setWindowTitle(selection_.Title());
+    RebuildEditorMemory(StartDirectory());  // the saved texts join the memory
 }
 
 void CSelectTextDlg::EndWithZero() {
@@ -401,6 +408,12 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
                                              services_.InjectedReporter())
             : std::make_unique<CEditTextDlg>(request, this, services_.InjectedReporter());
     CEditTextDlg& editor = *dialog;
+    // The newest memory there is; the dialog never waits for a build. The
+    // current folder is the edition's work folder, named as the edition.
+    const std::shared_ptr<const MemoryBuild> memory = TheMemoryService().Current();
+    editor.SetSuggestions(SuggestionsFor(memory ? memory->memory.get() : nullptr,
+                                         QDir::current().dirName(), selection_.FileName(),
+                                         row.Number, row.OriginalText));
     if (editor.exec() != 1) {
         return;
     }
@@ -418,6 +431,8 @@ void CSelectTextDlg::ShowOutcome(const EditOutcome& outcome) {
         model_->RefreshMarkers(position);
     }
     if (!outcome.positions.isEmpty()) {
+        consistency_.Refresh(selection_);
+        model_->RefreshAllMarkers();
         changed_ = CountChanged(selection_);
         UpdateStatus();
     }

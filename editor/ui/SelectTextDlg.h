@@ -2,6 +2,7 @@
 
 #include "DialogServices.h"
 #include "RowFilter.h"
+#include "SelectionConsistency.h"
 #include "TextSelection.h"
 
 #include <QDialog>
@@ -100,8 +101,9 @@ class CSelectTextDlg : public QDialog {
     Reporter* const reporter_;
     SelectionTableModel* model_ = nullptr;
     TextSelection selection_;
-    QStringList keywords_;     // the keyword list behind the combo box; [0] is ""
-    bool popupShown_ = false;  // the keyword list is (or was just) dropped down
+    SelectionConsistency consistency_;  // translations that disagree, for the markers
+    QStringList keywords_;              // the keyword list behind the combo box; [0] is ""
+    bool popupShown_ = false;           // the keyword list is (or was just) dropped down
     bool open_ = false;
     QString canceledDump_;
     QComboBox* filter_ = nullptr;

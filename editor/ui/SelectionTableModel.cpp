@@ -1,6 +1,7 @@
 #include "SelectionTableModel.h"
 
 #include "RowFilter.h"
+#include "SelectionConsistency.h"
 
 #include <QApplication>
 #include <QFont>
@@ -116,6 +117,14 @@ void SelectionTableModel::RefreshMarkers(int position) {
     }
 }
 
+void SelectionTableModel::RefreshAllMarkers() {
+    if (!rows_.isEmpty()) {
+        emit dataChanged(index(0, BlankColumn),
+                         index(static_cast<int>(rows_.size()) - 1, CurrentColumn),
+                         {Qt::FontRole, Qt::DecorationRole, Qt::ToolTipRole});
+    }
+}
+
 QVariant SelectionTableModel::MarkerData(const SelectionRow& row, int column, int role) const {
     const int position = row.Number - 1;
     if (position < 0 || position >= selection_->Count()) {
@@ -130,10 +139,16 @@ QVariant SelectionTableModel::MarkerData(const SelectionRow& row, int column, in
         return bold;
     }
     const CheckKinds problems = ProblemsOf(*selection_, position);
+    const std::optional<TranslatedPlace> other =
+        consistency_ != nullptr ? consistency_->OtherPlace(*selection_, position) : std::nullopt;
     if (role == Qt::DecorationRole) {
-        return column == NumberColumn ? StateIcon(position, problems != 0) : QVariant();
+        return column == NumberColumn ? StateIcon(position, problems != 0 || other.has_value())
+                                      : QVariant();
     }
-    const QString tip = StateToolTip(position, problems);
+    QString tip = StateToolTip(position, problems);
+    if (other && !tip.isEmpty()) {
+        tip += QLatin1Char('\n') + InconsistentText(*other);
+    }
     return tip.isEmpty() ? QVariant() : QVariant(tip);
 }
 

@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QList>
 
+class SelectionConsistency;
+
 // The rows of the text selection list as a table: one row per SelectionRow,
 // four columns as the list shows them. Rows are kept in table order, so the row
 // of an entry is found by its number without a scan.
@@ -49,6 +51,11 @@ class SelectionTableModel : public QAbstractTableModel {
     void SetSelection(const TextSelection* selection);
     // Redraws the markers of entry `position` after its text changed.
     void RefreshMarkers(int position);
+    // Translations that disagree with others of the edition count as a
+    // problem too; null: not checked. Owned by the caller.
+    void SetConsistency(const SelectionConsistency* consistency) { consistency_ = consistency; }
+    // Every row's markers: an edit can make rows elsewhere disagree.
+    void RefreshAllMarkers();
 
   private:
     QVariant MarkerData(const SelectionRow& row, int column, int role) const;
@@ -57,6 +64,7 @@ class SelectionTableModel : public QAbstractTableModel {
 
     QList<SelectionRow> rows_;
     const TextSelection* selection_ = nullptr;
+    const SelectionConsistency* consistency_ = nullptr;
     QIcon problemIcon_;
     QIcon reviewIcon_;
     QIcon translatedIcon_;

@@ -1,9 +1,11 @@
 #include "Commands.h"
+#include "Consistency.h"
 #include "Json.h"
 #include "TextChecks.h"
 #include "WorkFolder.h"
 
 #include <QFileInfo>
+#include <QMap>
 
 #include <cstdio>
 
@@ -24,6 +26,22 @@ void AppendProblem(QByteArray& out, const QString& file, const EntryProblem& pro
     }
     out.append("]}");
 }
+
+// The problems of one table's entries by position: the checks against the
+// originals, and translations that disagree with others of the edition.
+QMap<int, CheckKinds> TableProblems(const TablePair& pair, const ConsistencyIndex& consistency) {
+    QMap<int, CheckKinds> kinds;
+    for (const EntryProblem& problem : CheckTables(pair.original, pair.current)) {
+        kinds[problem.position] |= problem.kinds;
+    }
+    for (int i = 0; i < pair.current.Count(); ++i) {
+        if (pair.Status(i) == EntryStatus::Translated &&
+            consistency.OtherPlace(pair.original.At(i).Text, pair.current.At(i).Text)) {
+            kinds[i] |= KindBit(CheckKind::Inconsistent);
+        }
+    }
+    return kinds;
+}
 }  // namespace
 
 int CheckCommand(const QString& folder) {
@@ -33,6 +51,7 @@ int CheckCommand(const QString& folder) {
     }
     QByteArray out("{\"problems\": [");
     int found = 0;
+    const ConsistencyIndex consistency = IndexFolder(folder);
     for (const QString& name : ListDataFiles(folder)) {
         const TablePair pair = LoadTablePair(folder, name);
         if (!pair.readable) {
@@ -43,9 +62,10 @@ int CheckCommand(const QString& folder) {
             Note(QStringLiteral("%1: no usable original file, skipped").arg(name));
             continue;
         }
-        for (const EntryProblem& problem : CheckTables(pair.original, pair.current)) {
+        const QMap<int, CheckKinds> problems = TableProblems(pair, consistency);
+        for (auto it = problems.cbegin(); it != problems.cend(); ++it) {
             out.append(found++ == 0 ? "" : ", ");
-            AppendProblem(out, name, problem);
+            AppendProblem(out, name, {it.key(), it.value()});
         }
     }
     out.append("]}\n");

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "MemoryCommands.h"
 #include "PoCommands.h"
 #include "StateCommands.h"
 #include "TerminalReporter.h"
@@ -21,6 +22,10 @@ constexpr char kUsage[] =
     "       lwtext mark DIR FILE NO translated|review|clear   set or clear an entry's state\n"
     "       lwtext note DIR FILE NO TEXT   set an entry's note (an empty TEXT clears it)\n"
     "       lwtext notes DIR           print the notes of every data file of DIR\n"
+    "       lwtext tmx-export [--srclang L] [--tgtlang L] OUT.tmx DIR...\n"
+    "                                  write the translated pairs of the folders as TMX\n"
+    "       lwtext suggest [--memory DIR]... [--tmx FILE]... DIR FILE NO\n"
+    "                                  print the memory's suggestions for one entry\n"
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import asks\n"
     "before it changes anything; --yes answers the question in advance.\n";
 
@@ -79,12 +84,17 @@ struct CommandRow {
     int (*run)(const QString& command, QStringList args);
 };
 
+// One row a line from here on, so rows added side by side merge cleanly.
+// clang-format off
 constexpr CommandRow kCommands[] = {
     {"dump", OnePathCommand},  {"export", OnePathCommand}, {"import", OnePathCommand},
     {"stats", OnePathCommand}, {"check", OnePathCommand},  {"po-export", PoCommand},
     {"po-import", PoCommand},  {"mark", MarkCommand},      {"note", NoteCommand},
     {"notes", NotesCommand},
+    {"tmx-export", TmxExportCommand},
+    {"suggest", SuggestCommand},
 };
+// clang-format on
 }  // namespace
 
 int main(int argc, char** argv) {

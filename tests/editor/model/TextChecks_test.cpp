@@ -117,13 +117,14 @@ TEST(CheckParts, KindsHaveNamesAndJapaneseTexts) {
     const CheckKinds all = KindBit(CheckKind::Count) - 1;
     EXPECT_EQ(CheckKindNames(all),
               QStringList({"line-breaks", "placeholders", "whitespace", "empty", "too-long",
-                           "unstorable", "control", "break-form"}));
+                           "unstorable", "control", "break-form", "inconsistent"}));
     const QStringList texts = CheckKindTexts(all);
-    ASSERT_EQ(texts.size(), 8);
+    ASSERT_EQ(texts.size(), 9);
     EXPECT_EQ(texts[0], QString::fromUtf8("改行の数が原文と違います"));
     EXPECT_EQ(texts[6], QString::fromUtf8("制御文字が原文と違います"));
     EXPECT_EQ(texts[7], QString::fromUtf8("改行の形式が原文と違います"));
-    EXPECT_EQ(QSet<QString>(texts.cbegin(), texts.cend()).size(), 8);
+    EXPECT_EQ(texts[8], QString::fromUtf8("同じ原文に別の訳があります"));
+    EXPECT_EQ(QSet<QString>(texts.cbegin(), texts.cend()).size(), 9);
 }
 
 TEST(CheckTables, ListsChangedEntriesWithProblemsOnlyWhenCountsMatch) {
