@@ -79,6 +79,7 @@ class CMainDlg : public QDialog {
     void OnSetup();
     void OnFirstRunOffer();
     void OnOpenTextSelection(QTreeWidgetItem* item);
+    void OnSearchReplace();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

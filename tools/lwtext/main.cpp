@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "PoCommands.h"
+#include "SearchCommands.h"
 #include "TerminalReporter.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,12 @@ constexpr char kUsage[] =
     "       lwtext po-import [--yes] DIR IN.po   take the translations of a PO file into DIR\n"
     "       lwtext stats DIR           print the changed and total entries of each data file\n"
     "       lwtext check DIR           print the problems of the changed texts of DIR\n"
-    "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import asks\n"
-    "before it changes anything; --yes answers the question in advance.\n";
+    "       lwtext search [--regex] [--case] [--in original|current|both] DIR PATTERN\n"
+    "                                  print every entry of DIR that matches, as JSON\n"
+    "       lwtext replace [--regex] [--case] [--dry-run] [--yes] DIR PATTERN REPLACEMENT\n"
+    "                                  replace every match in the current texts of DIR\n"
+    "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import and\n"
+    "replace ask before they change anything; --yes answers the question in advance.\n";
 
 int Usage(const char* reason) {
     std::fprintf(stderr, "lwtext: %s\n%s", reason, kUsage);
@@ -72,7 +77,7 @@ struct CommandRow {
 constexpr CommandRow kCommands[] = {
     {"dump", OnePathCommand},  {"export", OnePathCommand}, {"import", OnePathCommand},
     {"stats", OnePathCommand}, {"check", OnePathCommand},  {"po-export", PoCommand},
-    {"po-import", PoCommand},
+    {"po-import", PoCommand},  {"search", SearchCommand},  {"replace", ReplaceCommand},
 };
 }  // namespace
 
