@@ -95,24 +95,21 @@ TEST_F(EditionSearchTest, HitsCarryBothTextsAndWhereEachSideMatched) {
 
 TEST_F(EditionSearchTest, ALaterSearchSeesFilesChangedAddedAndRemoved) {
     ASSERT_EQ(Search(QStringLiteral("ember"), SearchScope::Current).hits.size(), 3);
-    // Same size, so only the time of change tells the file was replaced.
+    // B replaced as a save replaces it, with the same size and modification
+    // time: only the time of the change tells.
+    const QDateTime modified = QFileInfo(kB).lastModified();
     QThread::msleep(20);
     WriteFile(QStringLiteral("tmp"), SixByteKeyFile({"no match", "an amber"}));
     ASSERT_TRUE(QFile::remove(kB));
     ASSERT_TRUE(QFile::rename(QStringLiteral("tmp"), kB));
+    QFile replaced(kB);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(replaced.setFileTime(modified, QFileDevice::FileModificationTime));
+    replaced.close();
     ASSERT_TRUE(QFile::remove(kC));
     WriteFile(QStringLiteral("0004-0001_0_0.dat"), SixByteKeyFile({"ember"}));
     EXPECT_EQ(Keys(Search(QStringLiteral("ember"), SearchScope::Current)),
               QStringList({"0001:1", "0004:1"}));
-}
-
-TEST_F(EditionSearchTest, ForgetReadsTheFileAgainEvenWhenItLooksTheSame) {
-    ASSERT_TRUE(texts_.Refresh());
-    const QByteArray other = SixByteKeyFile({"no match", "an amber"});
-    WriteFile(kB, other);  // may keep size and time within the clock's step
-    texts_.Forget(kB);
-    EXPECT_EQ(Keys(Search(QStringLiteral("ember"), SearchScope::Current)),
-              QStringList({"0001:1", "0003:1"}));
 }
 
 TEST_F(EditionSearchTest, ACanceledSearchOrReadStopsAndSaysSo) {

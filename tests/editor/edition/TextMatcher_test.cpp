@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"FoldedIgnoresCase", "ember", kFolded, "Ember potion, EMBER", {{0, 5}, {14, 5}}},
         FindCase{"FoldedUsesTheSimpleMapping", "iσ", kFolded, "xİΣ", {{1, 2}}},
         FindCase{"FoldedPairBeyondTheBmp", "𐐨", kFolded, "a𐐀", {{1, 2}}},
+        FindCase{"FoldedPatternToo", "EMBER İ", kFolded, "an Ember i", {{3, 7}}},
         FindCase{"FoldedFullWidth", "ｚ", kFolded, "ＡＺ", {{1, 1}}},
         FindCase{"ExactKeepsCase", "Ember", kExact, "ember Ember", {{6, 5}}},
         FindCase{"NoOverlap", "aa", kFolded, "aaaa a", {{0, 2}, {2, 2}}},
