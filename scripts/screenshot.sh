@@ -2,7 +2,8 @@
 # Starts the editor under Xvfb and saves PNGs: the main dialog with the
 # demonstration archive loaded and a few texts translated (progress), the set-up
 # dialog of the first-run offer, the text selection and text edit dialogs on a
-# table of that archive, and the Japanese open-file dialog of Load cff File....
+# table of that archive, the Japanese open-file dialog of Load cff File...,
+# and the search and replace dialog with the hits of a term.
 # Usage: screenshot.sh [output folder]   (default: docs/)
 # LW_NO_BUILD=1 takes the program folder of an existing build as it is.
 set -euo pipefail
@@ -135,3 +136,19 @@ xdotool key Return
 sleep 2
 import -window root png:- | convert png:- -trim +repage "$out/lorewright-open.png"
 echo "Saved $out/lorewright-open.png"
+
+# The search and replace dialog over the edition, with the hits of a term.
+kill "$editor_pid" 2>/dev/null || true
+wait "$editor_pid" 2>/dev/null || true
+printf '[Lorewright]\r\n' > "$program/Lorewright.ini"
+"$program/Lorewright" &
+editor_pid=$!
+sleep "${LW_SHOT_DELAY:-4}"
+xdotool windowactivate --sync "$(xdotool search --name '^Lorewright \[Beta 3\]$' | head -1)" \
+  key ctrl+shift+f
+sleep 2
+xdotool type --delay 50 'the'
+xdotool key Return
+sleep 3
+import -window root png:- | convert png:- -trim +repage "$out/lorewright-search.png"
+echo "Saved $out/lorewright-search.png"

@@ -13,6 +13,7 @@
 #include "PackerBridge.h"
 #include "PoExchange.h"
 #include "ScopedCurrentDirectory.h"
+#include "SearchReplaceDlg.h"
 #include "SelectTextDlg.h"
 #include "Settings.h"
 #include "TextFile.h"
@@ -30,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -37,6 +39,7 @@ constexpr int kColumnWidth = 160;
 constexpr int kFirstRunDelayMs = 100;
 constexpr char kPlaceholderRow[] = ".dat files not found";
 constexpr char kNoDataFileDescription[] = "-";
+constexpr char kSearchReplaceShortcut[] = "Ctrl+Shift+F";
 
 // The window is blocked while the packer runs; the cursor says so.
 class BusyCursor {
@@ -93,6 +96,9 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     connect(ui_->buttonAbout, &QPushButton::clicked, this, &CMainDlg::OnAbout);
     connect(ui_->buttonSetup, &QPushButton::clicked, this, &CMainDlg::OnSetup);
     connect(ui_->listFiles, &QTreeWidget::itemDoubleClicked, this, &CMainDlg::OnOpenTextSelection);
+    connect(ui_->buttonSearchReplace, &QPushButton::clicked, this, &CMainDlg::OnSearchReplace);
+    connect(new QShortcut(QKeySequence(QString::fromLatin1(kSearchReplaceShortcut)), this),
+            &QShortcut::activated, ui_->buttonSearchReplace, &QPushButton::click);
     firstRunTimer_.setSingleShot(true);
     connect(&firstRunTimer_, &QTimer::timeout, this, &CMainDlg::OnFirstRunOffer);
     firstRunTimer_.start(kFirstRunDelayMs);
@@ -214,6 +220,7 @@ void CMainDlg::SetListState(bool hasDataFiles) {
     ui_->buttonExport->setEnabled(hasDataFiles);
     ui_->buttonPoExport->setEnabled(hasDataFiles);
     ui_->buttonPoImport->setEnabled(hasDataFiles);
+    ui_->buttonSearchReplace->setEnabled(hasDataFiles);
 }
 
 void CMainDlg::SetProgressText(const QString& text) {
@@ -401,6 +408,15 @@ void CMainDlg::OnOpenTextSelection(QTreeWidgetItem* item) {
     // The dialog may have saved new texts.
     StartProgressCount();
     RebuildEditorMemory(StartDirectory());
+}
+
+void CMainDlg::OnSearchReplace() {
+    CSearchReplaceDlg search(
+        SelectedEdition(), services_.InjectedReporter(),
+        QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
+    search.exec();
+    // A replace, or an edit made from a hit, may have changed texts.
+    StartProgressCount();
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

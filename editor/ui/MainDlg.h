@@ -82,6 +82,7 @@ class CMainDlg : public QDialog {
     void OnOpenTextSelection(QTreeWidgetItem* item);
     void OnTmxExport();
     void OnMemoryBuilt();
+    void OnSearchReplace();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

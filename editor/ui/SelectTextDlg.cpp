@@ -212,6 +212,24 @@ void CSelectTextDlg::JumpToNextOpen() {
     list->scrollTo(model_->index(row, SelectionTableModel::NumberColumn));
 }
 
+void CSelectTextDlg::SelectEntry(int number) {
+    const int row = open_ ? model_->RowOfEntry(number - 1) : -1;
+    if (row < 0) {
+        return;
+    }
+    QTableView* list = ui_->textList;
+    list->selectRow(row);
+    list->setFocus();
+    // Before the dialog shows, the list has no height to scroll in: scroll
+    // again once it does.
+    const auto scroll = [this, row] {
+        ui_->textList->scrollTo(model_->index(row, SelectionTableModel::NumberColumn),
+                                QAbstractItemView::PositionAtCenter);
+    };
+    scroll();
+    QTimer::singleShot(0, this, scroll);
+}
+
 void CSelectTextDlg::SetUpKeywords() {
     QComboBox* combo = ui_->keywordCombo;
     // No completion: the box searches for exactly what was typed.

@@ -48,6 +48,9 @@ class CSelectTextDlg : public QDialog {
     // F3 and the context menu: selects the next untranslated or review row
     // after the selected one; does nothing when there is none.
     void JumpToNextOpen();
+    // Selects the row of entry `number` (1-based) and keeps it in view once
+    // the dialog shows; does nothing when the list does not show that entry.
+    void SelectEntry(int number);
 
     // The dialog always ends with 0.
     int exec() override;

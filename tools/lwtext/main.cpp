@@ -2,6 +2,7 @@
 #include "MemoryCommands.h"
 #include "PoCommands.h"
 #include "StateCommands.h"
+#include "SearchCommands.h"
 #include "TerminalReporter.h"
 
 #include <QCoreApplication>
@@ -26,8 +27,12 @@ constexpr char kUsage[] =
     "                                  write the translated pairs of the folders as TMX\n"
     "       lwtext suggest [--memory DIR]... [--tmx FILE]... DIR FILE NO\n"
     "                                  print the memory's suggestions for one entry\n"
-    "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import asks\n"
-    "before it changes anything; --yes answers the question in advance.\n";
+    "       lwtext search [--regex] [--case] [--in original|current|both] DIR PATTERN\n"
+    "                                  print every entry of DIR that matches, as JSON\n"
+    "       lwtext replace [--regex] [--case] [--dry-run] [--yes] DIR PATTERN REPLACEMENT\n"
+    "                                  replace every match in the current texts of DIR\n"
+    "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import and\n"
+    "replace ask before they change anything; --yes answers the question in advance.\n";
 
 int Usage(const char* reason) {
     std::fprintf(stderr, "lwtext: %s\n%s", reason, kUsage);
@@ -93,6 +98,8 @@ constexpr CommandRow kCommands[] = {
     {"notes", NotesCommand},
     {"tmx-export", TmxExportCommand},
     {"suggest", SuggestCommand},
+    {"search", SearchCommand},
+    {"replace", ReplaceCommand},
 };
 // clang-format on
 }  // namespace

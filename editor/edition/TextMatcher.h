@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringView>
+
+// What the edition-wide search looks for, compiled once: a literal text
+// (ignoring case with the selection list's folding unless case counts) or a
+// regular expression in Unicode mode. Matches are found left to right without
+// overlapping; an empty match is never a match, so a pattern that can match
+// nothing (`a*`) finds only its non-empty matches and a replace never inserts
+// text between characters.
+
+struct MatchOptions {
+    bool caseSensitive = false;
+    bool regex = false;
+};
+
+// One match: `start` and `length` in UTF-16 units of the searched text.
+struct MatchSpan {
+    qsizetype start = 0;
+    qsizetype length = 0;
+
+    bool operator==(const MatchSpan&) const = default;
+};
+
+class TextMatcher {
+  public:
+    TextMatcher() = default;
+    // An empty pattern is not valid (there is nothing to search for); a
+    // regular expression that does not compile is not valid either, and
+    // Error() then says why and where.
+    TextMatcher(const QString& pattern, MatchOptions options);
+
+    bool IsValid() const { return valid_; }
+    const QString& Error() const { return error_; }
+
+    bool Matches(QStringView text) const;
+    QList<MatchSpan> Find(QStringView text) const;
+
+    // `text` with every match replaced. With a regular expression, \1 to \9 in
+    // `replacement` insert that group's text (empty when it took no part or
+    // does not exist) and \\ a backslash; any other backslash stays as typed.
+    // Without one the replacement is taken literally.
+    QString ReplaceAll(const QString& text, const QString& replacement) const;
+
+  private:
+    QString ExpandGroups(const QRegularExpressionMatch& match, const QString& replacement) const;
+
+    QString pattern_;  // lowered when case does not count and it is literal
+    MatchOptions options_;
+    QRegularExpression regex_;
+    bool valid_ = false;
+    QString error_;
+};
