@@ -1,5 +1,8 @@
 #include "Progress.h"
 
+#include "StorableText.h"
+#include "TextChecks.h"
+
 #include <QtConcurrent/QtConcurrentMap>
 
 namespace {
@@ -12,10 +15,12 @@ FileProgress CountProgress(const TablePair& pair) {
     file.readable = pair.readable;
     file.hasOriginal = pair.hasOriginal;
     file.entries = pair.readable ? pair.current.Count() : 0;
+    file.latin1Only = pair.readable && StoresLatin1Only(pair.current.Kind);
     if (pair.hasOriginal) {
         for (int i = 0; i < pair.current.Count(); ++i) {
             file.changed += pair.IsChanged(i) ? 1 : 0;
         }
+        file.problems = static_cast<int>(CheckTables(pair.original, pair.current).size());
     }
     return file;
 }
@@ -42,6 +47,7 @@ ProgressTotal SumProgress(const QList<FileProgress>& files) {
     for (const FileProgress& file : files) {
         total.entries += file.entries;
         total.changed += file.hasOriginal ? file.changed : 0;
+        total.problems += file.hasOriginal ? file.problems : 0;
     }
     return total;
 }
@@ -50,16 +56,18 @@ QString ProgressCellText(const FileProgress& file) {
     if (!file.hasOriginal) {
         return QStringLiteral("-");
     }
-    return QStringLiteral("%1 / %2").arg(file.changed).arg(file.entries);
+    const QString counts = QStringLiteral("%1 / %2").arg(file.changed).arg(file.entries);
+    return file.problems > 0 ? counts + QStringLiteral(" ⚠%1").arg(file.problems) : counts;
 }
 
 QString ProgressLineText(const ProgressTotal& total) {
     const double percent =
         total.entries > 0 ? kPercent * static_cast<double>(total.changed) / total.entries : 0.0;
-    return QStringLiteral("変更済み: %1 / %2 (%3%)")
-        .arg(total.changed)
-        .arg(total.entries)
-        .arg(percent, 0, 'f', 1);
+    const QString line = QStringLiteral("変更済み: %1 / %2 (%3%)")
+                             .arg(total.changed)
+                             .arg(total.entries)
+                             .arg(percent, 0, 'f', 1);
+    return total.problems > 0 ? line + QStringLiteral("　⚠問題: %1件").arg(total.problems) : line;
 }
 
 ProgressCounter::ProgressCounter(QObject* parent) : QObject(parent) {

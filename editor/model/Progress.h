@@ -21,6 +21,8 @@ struct FileProgress {
     bool hasOriginal = false;  // a usable original: same number of entries
     int entries = 0;           // 0 when not readable
     int changed = 0;           // only meaningful with hasOriginal
+    int problems = 0;          // changed entries the checks flag; 0 without an original
+    bool latin1Only = false;   // the file's layout stores only U+0000 to U+00FF
 };
 
 // Sums over the files: every readable file adds its entries, and only files
@@ -28,6 +30,7 @@ struct FileProgress {
 struct ProgressTotal {
     qint64 entries = 0;
     qint64 changed = 0;
+    qint64 problems = 0;
 };
 
 FileProgress CountProgress(const TablePair& pair);
@@ -38,9 +41,10 @@ QList<FileProgress> FolderProgress(const QString& folder);
 ProgressTotal SumProgress(const QList<FileProgress>& files);
 
 // The main list's "Description" column: "<changed> / <entries>" for a file
-// with a usable original, else "-".
+// with a usable original, else "-"; " ⚠<problems>" follows when there are any.
 QString ProgressCellText(const FileProgress& file);
-// The edition's line below the main list, "変更済み: C / N (P%)".
+// The edition's line below the main list, "変更済み: C / N (P%)", then
+// "　⚠問題: N件" when the edition's changed texts have problems.
 QString ProgressLineText(const ProgressTotal& total);
 
 // Counts the files of a work folder off the calling thread, so that a dialog

@@ -51,12 +51,16 @@ class CEditTextDlg : public QDialog {
     ~CEditTextDlg() override;
 
     void accept() override;
+    // Esc, "キャンセル" and the close box: a typed text is dropped only when
+    // the user says so.
+    void reject() override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QString EditedText() const;
+    void AddLatin1Line();
     void AddProblemLine();
     void ShowProblems();
 

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QKeySequence>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,11 @@ class CSelectTextDlg : public QDialog {
     // The canceled file this dialog wrote its unsaved changes to on the way
     // out; empty when it wrote none.
     const QString& CanceledDump() const { return canceledDump_; }
+    // What the last save from this dialog said ("保存しました（N件）"); empty
+    // when it was not saved.
+    const QString& SavedMessage() const { return savedMessage_; }
+    // The answer to the last action, shown after the counts on the status line.
+    const QString& ActionMessage() const { return message_; }
 
     // The choice beside the search box: which rows the list shows.
     QComboBox* FilterBox() const { return filter_; }
@@ -84,6 +90,9 @@ class CSelectTextDlg : public QDialog {
     void SaveInPlace();
     int SelectedRow() const;
     void ShowOutcome(const EditOutcome& outcome);
+    void ShowUndone(const EditOutcome& outcome);
+    void Say(const QString& message);
+    QString SaveMessage(const SaveOutcome& outcome);
     void StoreState();
     void EndWithZero();
 
@@ -103,4 +112,7 @@ class CSelectTextDlg : public QDialog {
     QComboBox* filter_ = nullptr;
     QString shownKeyword_;  // the keyword of the rows shown, for a new filter choice
     int changed_ = 0;       // changed entries of the whole table, for the status line
+    QString message_;       // the answer to the last action
+    QString savedMessage_;
+    QSet<int> unsaved_;  // entries set since the last save
 };
