@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # Starts the editor under Xvfb and saves PNGs: the main dialog with the
-# demonstration archive loaded and a few texts translated (progress, problems,
-# and the sign on tables that hold only Latin-1), the set-up dialog of the
-# first-run offer, the text selection dialog (its Current column stretched) and
-# text edit dialogs on a table of that archive, the edit dialog of a Latin-1-only
-# table, the question Save cff File... asks about problems, and the Japanese
-# open-file dialog of Load cff File....
+# demonstration archive loaded and a few texts translated (progress), the set-up
+# dialog of the first-run offer, the text selection and text edit dialogs on a
+# table of that archive, and the Japanese open-file dialog of Load cff File....
 # Usage: screenshot.sh [output folder]   (default: docs/)
 # LW_NO_BUILD=1 takes the program folder of an existing build as it is.
 set -euo pipefail
@@ -105,36 +102,6 @@ xdotool mousemove --window "$(xdotool search --name '^編集するテキスト�
 sleep 2
 import -window root png:- | convert png:- -trim +repage "$out/lorewright-edit.png"
 echo "Saved $out/lorewright-edit.png"
-
-# The edit dialog of a table that stores only Latin-1: the fifth data file of
-# the list (a tagged-run table), reached from the second with the arrow keys.
-kill "$editor_pid" 2>/dev/null || true
-wait "$editor_pid" 2>/dev/null || true
-"$program/Lorewright" &
-editor_pid=$!
-sleep "${LW_SHOT_DELAY:-4}"
-xdotool mousemove --window "$(xdotool search --name '^Lorewright \[Beta 3\]$' | head -1)" \
-  80 76 click 1
-xdotool key Down Down Down Return
-sleep 2
-xdotool mousemove --window "$(xdotool search --name '^編集するテキストを選択' | head -1)" \
-  120 74 click --repeat 2 --delay 80 1
-sleep 2
-import -window root png:- | convert png:- -trim +repage "$out/lorewright-latin1.png"
-echo "Saved $out/lorewright-latin1.png"
-
-# Save cff File... with a changed text the checks flag: the question comes
-# before the file dialog, with いいえ as the default.
-kill "$editor_pid" 2>/dev/null || true
-wait "$editor_pid" 2>/dev/null || true
-"$program/Lorewright" &
-editor_pid=$!
-sleep "${LW_SHOT_DELAY:-4}"
-xdotool mousemove --window "$(xdotool search --name '^Lorewright \[Beta 3\]$' | head -1)" \
-  453 178 click 1
-sleep 2
-import -window root png:- | convert png:- -trim +repage "$out/lorewright-save-gate.png"
-echo "Saved $out/lorewright-save-gate.png"
 
 # The open-file dialog of Load cff File..., in Japanese, starting in the folder
 # of the archive loaded last. Enter answers the question before a load over
