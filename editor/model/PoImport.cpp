@@ -5,6 +5,7 @@
 #include "PoExchange.h"
 #include "PoFile.h"
 #include "Reporter.h"
+#include "StorableText.h"
 #include "WorkFolder.h"
 
 #include <QDir>
@@ -161,6 +162,21 @@ void WriteStates(Reporter* owner, const QString& folder, const TablePair& pair,
     }
 }
 
+// The refusal of a file whose layout cannot store a new text: the message
+// ("file:No.") and its characters, when one of the texts is the cause.
+QString CannotStoreMessage(const QString& name, const TablePair& pair, const QList<int>& changed) {
+    for (const int i : changed) {
+        const QString& text = pair.current.At(i).Text;
+        const QStringList characters = UnstorableCharacters(pair.current.Kind, text);
+        if (!characters.isEmpty()) {
+            return messages::CannotStoreText(name) +
+                   QStringLiteral("\n%1:%2: ").arg(name).arg(i + 1) +
+                   characters.mid(0, kListedUnstorable).join(QStringLiteral("、"));
+        }
+    }
+    return messages::CannotStoreText(name);
+}
+
 // One data file, written whole or not at all through the same checks as the
 // text-file import; its state file after it.
 void ImportFile(Reporter* owner, const QString& folder, const QString& name,
@@ -172,17 +188,21 @@ void ImportFile(Reporter* owner, const QString& folder, const QString& name,
         return;
     }
     const EntryStates before = pair.states;
-    int changed = 0;
+    QList<int> changedPositions;
     for (const PoMessage* m : messages) {
-        changed += Apply(*m, pair, options, r) ? 1 : 0;
+        if (Apply(*m, pair, options, r)) {
+            QString ignored;
+            changedPositions.append(SplitContext(m->context, ignored) - 1);
+        }
     }
+    const int changed = static_cast<int>(changedPositions.size());
     if (changed == 0) {
         WriteStates(owner, folder, pair, before, r);
         return;
     }
     bool saved = false;
     if (!CanWriteTextTable(pair.current) || !TableReadsBack(pair.current)) {
-        owner->Error(messages::CannotStoreText(name));
+        owner->Error(CannotStoreMessage(name, pair, changedPositions));
     } else if (!SaveTextTableFile(QDir(folder).filePath(name), pair.current)) {
         owner->Error(messages::CannotWrite(name));
     } else {

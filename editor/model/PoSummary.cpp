@@ -75,13 +75,32 @@ QString PoImportSummary(const PoImportResult& r) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// "原文不一致4件、msgctxt重複2件": the reasons messages were left out, as the
+// summary lists them, in short.
+QString LeftOutReasons(const PoImportResult& r) {
+    QStringList reasons;
+    AddCount(reasons, r.mismatched, "原文不一致%1件");
+    AddCount(reasons, r.unknown, "該当なし%1件");
+    AddCount(reasons, r.duplicates, "msgctxt重複%1件");
+    AddCount(reasons, r.withoutOriginal, "オリジナルなし%1件");
+    AddCount(reasons, r.obsolete, "廃止（#~）%1件");
+    return reasons.join(QStringLiteral("、"));
+}
+
 QString PoImportStatusLine(const PoImportResult& r) {
     using Status = PoImportResult::Status;
     if (r.status == Status::MissingFile || r.status == Status::Unreadable) {
         return QStringLiteral("POインポートに失敗しました");
     }
-    return QStringLiteral("POインポート: %1件変更、%2ファイル保存（除外%3件）")
-        .arg(r.changedTexts)
-        .arg(r.writtenFiles)
-        .arg(LeftOut(r));
+    QString line = QStringLiteral("POインポート: %1件変更、%2ファイル保存")
+                       .arg(r.changedTexts)
+                       .arg(r.writtenFiles);
+    if (r.refusedFiles > 0) {
+        line += QStringLiteral("、%1ファイル保存できず（%2件）")
+                    .arg(r.refusedFiles)
+                    .arg(r.refusedTexts);
+    }
+    line += QStringLiteral("、除外%1件").arg(LeftOut(r));
+    const QString reasons = LeftOutReasons(r);
+    return reasons.isEmpty() ? line : line + QStringLiteral("（") + reasons + QStringLiteral("）");
 }

@@ -1,5 +1,8 @@
 #include "Progress.h"
 
+#include "StorableText.h"
+#include "TextChecks.h"
+
 #include <QtConcurrent/QtConcurrentMap>
 
 namespace {
@@ -13,6 +16,7 @@ FileProgress CountProgress(const TablePair& pair) {
     file.hasOriginal = pair.hasOriginal;
     file.entries = pair.readable ? pair.current.Count() : 0;
     file.statesUnreadable = pair.stateRead == StateFileRead::Unreadable;
+    file.latin1Only = pair.readable && StoresLatin1Only(pair.current.Kind);
     if (pair.hasOriginal) {
         for (int i = 0; i < pair.current.Count(); ++i) {
             file.changed += pair.IsChanged(i) ? 1 : 0;
@@ -27,6 +31,7 @@ FileProgress CountProgress(const TablePair& pair) {
                     break;
             }
         }
+        file.problems = static_cast<int>(CheckTables(pair.original, pair.current).size());
     }
     return file;
 }
@@ -57,6 +62,7 @@ ProgressTotal SumProgress(const QList<FileProgress>& files) {
             total.counted += file.entries;
             total.translated += file.translated;
             total.review += file.review;
+            total.problems += file.problems;
         }
     }
     return total;
@@ -70,17 +76,18 @@ QString ProgressCellText(const FileProgress& file) {
     if (file.review > 0) {
         text += QStringLiteral(" (%1)").arg(file.review);
     }
-    return text;
+    return file.problems > 0 ? text + QStringLiteral(" ⚠%1").arg(file.problems) : text;
 }
 
 QString ProgressLineText(const ProgressTotal& total) {
     const double percent =
         total.counted > 0 ? kPercent * static_cast<double>(total.translated) / total.counted : 0.0;
-    return QStringLiteral("翻訳済み: %1 / %2 (%3%)  要確認: %4")
-        .arg(total.translated)
-        .arg(total.counted)
-        .arg(percent, 0, 'f', 1)
-        .arg(total.review);
+    const QString line = QStringLiteral("翻訳済み: %1 / %2 (%3%)  要確認: %4")
+                             .arg(total.translated)
+                             .arg(total.counted)
+                             .arg(percent, 0, 'f', 1)
+                             .arg(total.review);
+    return total.problems > 0 ? line + QStringLiteral("　⚠問題: %1件").arg(total.problems) : line;
 }
 
 ProgressCounter::ProgressCounter(QObject* parent) : QObject(parent) {

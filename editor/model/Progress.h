@@ -25,6 +25,8 @@ struct FileProgress {
     int translated = 0;             // only meaningful with hasOriginal
     int review = 0;                 // only meaningful with hasOriginal
     bool statesUnreadable = false;  // the state file is there but was not read
+    int problems = 0;               // changed entries the checks flag; 0 without an original
+    bool latin1Only = false;        // the file's layout stores only U+0000 to U+00FF
 };
 
 // Sums over the files: every readable file adds its entries; only files with
@@ -36,6 +38,7 @@ struct ProgressTotal {
     qint64 counted = 0;  // entries of the files with a usable original
     qint64 translated = 0;
     qint64 review = 0;
+    qint64 problems = 0;
 };
 
 FileProgress CountProgress(const TablePair& pair);
@@ -47,9 +50,10 @@ ProgressTotal SumProgress(const QList<FileProgress>& files);
 
 // The main list's "Description" column: "<translated> / <entries>", with
 // " (<review>)" when entries need review, for a file with a usable original;
-// else "-".
+// else "-"; " ⚠<problems>" follows when there are any.
 QString ProgressCellText(const FileProgress& file);
-// The edition's line below the main list, "翻訳済み: T / N (P%)  要確認: R".
+// The edition's line below the main list, "翻訳済み: T / N (P%)  要確認: R",
+// then "　⚠問題: N件" when the edition's changed texts have problems.
 QString ProgressLineText(const ProgressTotal& total);
 
 // Counts the files of a work folder off the calling thread, so that a dialog

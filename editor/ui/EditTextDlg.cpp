@@ -19,6 +19,7 @@
 namespace {
 
 const QString kNoOriginalText = QStringLiteral("原文ファイルが作成されていません");
+const QString kDiscardQuestion = QStringLiteral("編集中のテキストを破棄しますか？");
 
 // The edit box keeps paragraphs: its raw text has this between them.
 constexpr QChar kParagraphSeparator(0x2029);
@@ -74,13 +75,19 @@ CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent, Reporter* 
     ui_->replaceAllCheck->setEnabled(hasOriginal);
     ui_->currentEdit->setPlainText(shown_.text);
     shownCurrent_ = RawText(*ui_->currentEdit);
-    // Shown also while greyed: OK hands the remembered state back unchanged.
-    ui_->replaceAllCheck->setChecked(TheEditorState().ReplaceAllSameOriginal);
+    // Every edit starts unticked: a replace-all left on from an earlier text
+    // would change entries the user never looked at.
+    ui_->replaceAllCheck->setChecked(false);
     setWindowTitle(QStringLiteral("テキストを編集 No.%1").arg(request_.NumberText));
+    if (StoresLatin1Only(request_.Kind)) {
+        AddLatin1Line();
+    }
 
     AddSuggestionList();
     ui_->currentEdit->installEventFilter(this);
     ui_->currentEdit->setFocus();
+    // Typing replaces the whole text; an arrow key keeps it and moves the caret.
+    ui_->currentEdit->selectAll();
 }
 
 CEditTextDlg::CEditTextDlg(EditTextRequest& request, DataFileKind kind, QWidget* parent,
@@ -94,6 +101,23 @@ CEditTextDlg::CEditTextDlg(EditTextRequest& request, DataFileKind kind, QWidget*
 }
 
 CEditTextDlg::~CEditTextDlg() = default;
+
+// The sentence above the boxes of a table that stores only U+0000 to U+00FF,
+// so the translator knows before typing Japanese; everything moves down.
+void CEditTextDlg::AddLatin1Line() {
+    auto* line = new QLabel(Latin1OnlyText(), this);
+    line->setObjectName(QStringLiteral("latin1Label"));
+    line->setWordWrap(true);
+    const int lineHeight = fontMetrics().height() + kProblemGap;
+    const QRect box = ui_->originalEdit->geometry();
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child != line) {
+            child->move(child->x(), child->y() + lineHeight);
+        }
+    }
+    line->setGeometry(box.x(), box.y(), box.width(), lineHeight);
+    setFixedSize(width(), height() + lineHeight);
+}
 
 void CEditTextDlg::AddProblemLine() {
     // One line below the text boxes; the check box and the buttons move down.
@@ -234,6 +258,14 @@ void CEditTextDlg::accept() {
         request_.Review = review_->isChecked();
     }
     done(1);
+}
+
+void CEditTextDlg::reject() {
+    if (RawText(*ui_->currentEdit) != shownCurrent_ &&
+        !services_.TheReporter()->ConfirmDefaultNo(kDiscardQuestion)) {
+        return;
+    }
+    QDialog::reject();
 }
 
 bool CEditTextDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -64,6 +64,9 @@ class CEditTextDlg : public QDialog {
     ~CEditTextDlg() override;
 
     void accept() override;
+    // Esc, "キャンセル" and the close box: a typed text is dropped only when
+    // the user says so.
+    void reject() override;
 
     // The translation memory's suggestions for the original, best first; the
     // list shows at most kSuggestionKeys of them, each taken with Alt+1.. or a
@@ -76,6 +79,7 @@ class CEditTextDlg : public QDialog {
 
   private:
     QString EditedText() const;
+    void AddLatin1Line();
     void AddProblemLine();
     void AddStateControls();
     // Moves the check box and the buttons down by `height` and grows the dialog.

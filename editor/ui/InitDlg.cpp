@@ -36,17 +36,26 @@ void CInitDlg::FitExplanation() {
     setFixedSize(width(), height() + extra);
 }
 
+void CInitDlg::Remember(const QString& edition, int count) {
+    if (count != kSetupStopped) {
+        summary_ = QStringLiteral("%1: %2個の原文ファイルを作成しました").arg(edition).arg(count);
+    }
+}
+
 void CInitDlg::OnAshenCrown() {
-    CreateOriginalFiles(reporter_, chooser_, QStringLiteral("Ashen Crown"), kAshenCrownArchiveSize);
+    const QString edition = QStringLiteral("Ashen Crown");
+    Remember(edition, CreateOriginalFiles(reporter_, chooser_, edition, kAshenCrownArchiveSize));
 }
 
 void CInitDlg::OnFrostGate() {
-    CreateOriginalFiles(reporter_, chooser_, QStringLiteral("Frost Gate"), kFrostGateArchiveSize);
+    const QString edition = QStringLiteral("Frost Gate");
+    Remember(edition, CreateOriginalFiles(reporter_, chooser_, edition, kFrostGateArchiveSize));
 }
 
 void CInitDlg::OnOathOfEmbers() {
     reporter_->Information(
         QStringLiteral("このバージョンのLorewrightはOath of Embersに正式対応していません。\n"
                        "誤動作が起こりうることを覚悟の上でご利用ください。"));
-    CreateOriginalFiles(reporter_, chooser_, QStringLiteral("Oath of Embers"), std::nullopt);
+    const QString edition = QStringLiteral("Oath of Embers");
+    Remember(edition, CreateOriginalFiles(reporter_, chooser_, edition, std::nullopt));
 }

@@ -24,6 +24,10 @@ class CInitDlg : public QDialog {
                       QWidget* parent = nullptr);
     ~CInitDlg() override;
 
+    // What the last run made, for the main dialog's status line:
+    // "Ashen Crown: 21個の原文ファイルを作成しました"; empty when none ran.
+    const QString& Summary() const { return summary_; }
+
     void accept() override { done(0); }
     void reject() override { done(0); }
 
@@ -34,9 +38,11 @@ class CInitDlg : public QDialog {
 
   private:
     void FitExplanation();
+    void Remember(const QString& edition, int count);
 
     std::unique_ptr<Ui::CInitDlg> ui_;
     DialogServices services_;
     Reporter* const reporter_;
     FileChooser* const chooser_;
+    QString summary_;
 };

@@ -12,10 +12,12 @@
 #include "MemoryService.h"
 #include "PackerBridge.h"
 #include "PoExchange.h"
+#include "ReleaseGate.h"
 #include "ScopedCurrentDirectory.h"
 #include "SearchReplaceDlg.h"
 #include "SelectTextDlg.h"
 #include "Settings.h"
+#include "StorableText.h"
 #include "TextFile.h"
 #include "TmxExport.h"
 #include "WorkFolder.h"
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 
 namespace {
 
@@ -63,6 +66,18 @@ QString PackFailedMessage(const QString& dataFile) {
     }
     return PackFailedMessage() + QStringLiteral("\n\ncffに正しく格納できなかったデータファイル: ") +
            dataFile;
+}
+
+// A table that stores only U+0000 to U+00FF carries a sign and says so in the
+// row's tooltip, before the translator types Japanese into it.
+void MarkLatin1Only(QTreeWidgetItem* item, bool latin1Only) {
+    const QString tip = latin1Only ? Latin1OnlyText() : QString();
+    for (int column = 0; column < item->columnCount(); ++column) {
+        item->setToolTip(column, tip);
+    }
+    item->setIcon(0, latin1Only
+                         ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation)
+                         : QIcon());
 }
 
 }  // namespace
@@ -189,6 +204,12 @@ void CMainDlg::ShowOriginalsHint(const QString& edition) {
     }
 }
 
+// Every action replaces what the status line said about the one before; only
+// the hint about missing original files stays while it holds.
+void CMainDlg::StartAction() {
+    SetActionText(LacksOriginalFiles(SelectedEdition()) ? MissingOriginalsHint() : QString());
+}
+
 void CMainDlg::StartProgressCount() {
     // The list shows at once; the counts follow when the tables have been read.
     SetProgressText(QString());
@@ -208,6 +229,7 @@ void CMainDlg::ShowProgress(const QList<FileProgress>& files) {
         QTreeWidgetItem* item = list->topLevelItem(i);
         if (item->text(0) == files[i].name) {
             item->setText(1, ProgressCellText(files[i]));
+            MarkLatin1Only(item, files[i].latin1Only);
         }
     }
     SetProgressText(ProgressLineText(SumProgress(files)));
@@ -258,6 +280,7 @@ void CMainDlg::OnTabChanged(int) {
 }
 
 void CMainDlg::OnLoad() {
+    StartAction();
     if (ui_->listFiles->isEnabled() && ui_->listFiles->topLevelItemCount() > 0 &&
         !reporter_->Confirm(QStringLiteral(
             "ロードすると保存していないデータは消えます。\n続行してもよろしいですか？"))) {
@@ -285,7 +308,24 @@ void CMainDlg::OnLoad() {
     }
 }
 
+// The changed texts' problems, the same that `lwtext check` reports, are
+// named before an archive is made of them; Enter answers No.
+bool CMainDlg::PassSaveGate() {
+    const EditionProblems problems =
+        CheckEdition(QDir::current().absoluteFilePath(SelectedEdition()), ListedDataFiles());
+    if (problems.entries.isEmpty() ||
+        reporter_->ConfirmDefaultNo(SaveGateQuestion(problems), MessageIcon::Warning)) {
+        return true;
+    }
+    SetActionText(QStringLiteral("問題のあるテキストがあるため、cffを保存しませんでした"));
+    return false;
+}
+
 void CMainDlg::OnSave() {
+    StartAction();
+    if (!PassSaveGate()) {
+        return;
+    }
     const QString path = chooser_->ChooseSaveFileIn(CffFileFilters(), QLatin1String(kCffSuffix),
                                                     CffSaveStart(TheEditorState()));
     if (path.isEmpty()) {
@@ -304,10 +344,12 @@ void CMainDlg::OnSave() {
         SetActionText(QStringLiteral("%1 に保存しました").arg(QFileInfo(path).fileName()));
     } else {
         reporter_->Error(PackFailedMessage(packed.dataFile));
+        SetActionText(QStringLiteral("cffの保存に失敗しました"));
     }
 }
 
 void CMainDlg::OnImport() {
+    StartAction();
     const int read = ImportAllTexts(reporter_, SelectedEdition(), ListedDataFiles());
     if (read >= 0) {
         SetActionText(QStringLiteral("%1個のテキストファイルを読み込みました").arg(read));
@@ -318,6 +360,7 @@ void CMainDlg::OnImport() {
 }
 
 void CMainDlg::OnExport() {
+    StartAction();
     if (!ConfirmExport(reporter_, SelectedEdition(), ListedDataFiles())) {
         return;
     }
@@ -326,6 +369,7 @@ void CMainDlg::OnExport() {
 }
 
 void CMainDlg::OnPoExport() {
+    StartAction();
     const QString line = RunPoExport(reporter_, chooser_, SelectedEdition(), ListedDataFiles());
     if (!line.isEmpty()) {
         SetActionText(line);
@@ -333,6 +377,7 @@ void CMainDlg::OnPoExport() {
 }
 
 void CMainDlg::OnPoImport() {
+    StartAction();
     const QString line = RunPoImport(reporter_, chooser_, SelectedEdition(), ListedDataFiles());
     if (!line.isEmpty()) {
         SetActionText(line);
@@ -353,6 +398,9 @@ void CMainDlg::OnSetup() {
     setup.exec();
     // Set-up may have made the original files: the list and counts follow.
     RefreshDataFileList(SelectedEdition());
+    if (!setup.Summary().isEmpty()) {
+        SetActionText(setup.Summary());
+    }
     RebuildEditorMemory(StartDirectory());  // the set-up may have unpacked an edition
 }
 
@@ -403,6 +451,10 @@ void CMainDlg::OnOpenTextSelection(QTreeWidgetItem* item) {
         selection.exec();
         if (!selection.CanceledDump().isEmpty()) {
             SetActionText(CanceledKeptText(selection.CanceledDump()));
+        } else if (!selection.SavedMessage().isEmpty()) {
+            SetActionText(name + QStringLiteral(": ") + selection.SavedMessage());
+        } else {
+            StartAction();
         }
     }
     // The dialog may have saved new texts.

@@ -96,6 +96,8 @@ class CMainDlg : public QDialog {
     void SetListState(bool hasDataFiles);
     void ShowStatus();
     void ShowOriginalsHint(const QString& edition);
+    void StartAction();
+    bool PassSaveGate();
     bool OpenSelectedByKey();
     void StartProgressCount();
     void ShowProgress(const QList<FileProgress>& files);

@@ -10,6 +10,7 @@
 #include "EntryStateTexts.h"
 #include "LineBreakForms.h"
 #include "MemoryService.h"
+#include "MessageBoxReporter.h"
 #include "SelectTextMenu.h"
 #include "SelectionTableModel.h"
 #include "ui_SelectTextDlg.h"
@@ -35,6 +36,9 @@ namespace {
 const QString kCountMismatchText = QStringLiteral(
     "原文データと編集データの個数が一致しません\nデータが壊れていないか確認してください");
 const QString kRestoreQuestion = QStringLiteral("前回キャンセルした変更を復元しますか？");
+const QString kNoNextRowText = QStringLiteral("未翻訳の行はありません");
+const QString kFilterSwitchedText =
+    QStringLiteral("変更した行を表示するため、フィルターを「すべて」に切り替えました");
 const QString kNoClipboardTextFormat = QStringLiteral("Unable to get Clipboard data, error: %1");
 // Qt does not hand out the platform's error code of a failed clipboard read.
 constexpr int kClipboardErrorCode = 0;
@@ -104,8 +108,18 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
 }
 
 // The changes a Cancel kept are offered back once, before the list is filled.
+// This dialog is not shown yet, so its own message box would stand in a corner
+// of the screen: the offer is owned by (and centred on) the window that opened it.
 void CSelectTextDlg::OfferCanceled() {
-    if (!selection_.HasNewerCanceled() || !reporter_->ConfirmDefaultNo(kRestoreQuestion)) {
+    if (!selection_.HasNewerCanceled()) {
+        return;
+    }
+    MessageBoxReporter openerBoxes(parentWidget());
+    Reporter* asker = services_.InjectedReporter() != nullptr ? reporter_ : &openerBoxes;
+    const QString question =
+        kRestoreQuestion +
+        QStringLiteral("\n\n%1\n（%2）").arg(selection_.FileName(), selection_.CanceledFileName());
+    if (!asker->ConfirmDefaultNo(question)) {
         return;
     }
     selection_.RestoreCanceled();
@@ -162,7 +176,8 @@ void CSelectTextDlg::SetUpList() {
     header->setSectionsClickable(false);
     header->setHighlightSections(false);
     header->setSortIndicatorShown(false);
-    header->setStretchLastSection(false);
+    // "Current" is the last column: it takes whatever width the dialog has left.
+    header->setStretchLastSection(true);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setMinimumSectionSize(0);
     header->resizeSection(SelectionTableModel::NumberColumn, kNumberWidth);
@@ -205,6 +220,7 @@ RowFilter CSelectTextDlg::CurrentFilter() const {
 void CSelectTextDlg::JumpToNextOpen() {
     const int row = NextOpenRow(selection_, model_->Rows(), SelectedRow());
     if (row < 0) {
+        Say(kNoNextRowText);
         return;
     }
     QTableView* list = ui_->textList;
@@ -294,6 +310,7 @@ void CSelectTextDlg::Save() {
     if (outcome.result == SaveResult::CreateFailed) {
         reporter_->Information(selection_.SaveFailedText(outcome));
     }
+    savedMessage_ = SaveMessage(outcome);
     if (outcome.dump == DumpResult::Written) {
         canceledDump_ = selection_.CanceledFileName();
     }
@@ -308,6 +325,29 @@ void CSelectTextDlg::SaveInPlace() {
     }
     setWindowTitle(selection_.Title());
     RebuildEditorMemory(StartDirectory());  // the saved texts join the memory
+    Say(SaveMessage(outcome));
+}
+
+// "保存しました（N件）", N the entries set since the last save; empty after a
+// failed save, which its own message box has told.
+QString CSelectTextDlg::SaveMessage(const SaveOutcome& outcome) {
+    switch (outcome.result) {
+        case SaveResult::Saved: {
+            const int count = static_cast<int>(unsaved_.size());
+            unsaved_.clear();
+            return QStringLiteral("保存しました（%1件）").arg(count);
+        }
+        case SaveResult::NothingToSave:
+            return QStringLiteral("保存する変更はありません");
+        case SaveResult::CreateFailed:
+            break;
+    }
+    return QString();
+}
+
+void CSelectTextDlg::Say(const QString& message) {
+    message_ = message;
+    UpdateStatus();
 }
 
 void CSelectTextDlg::EndWithZero() {
@@ -381,7 +421,13 @@ void CSelectTextDlg::UpdateStatus() {
     if (!stateNotice_.isEmpty()) {
         status += QStringLiteral("  ") + stateNotice_;
     }
+    if (!message_.isEmpty()) {
+        status += QStringLiteral("　") + message_;
+    }
     SetElidedText(*ui_->statusLabel, status);
+    if (ui_->statusLabel->toolTip().isEmpty()) {
+        ui_->statusLabel->setToolTip(message_);
+    }
 }
 
 void CSelectTextDlg::ShowRows(const QString& keyword) {
@@ -435,9 +481,14 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
     if (editor.exec() != 1) {
         return;
     }
-    ShowOutcome(selection_.ApplyEdit(row.Number, row.OriginalText, request.CurrentText,
-                                     TheEditorState().ReplaceAllSameOriginal,
-                                     EntryStateEdit{request.Note, request.Review}));
+    const bool replaceAll = TheEditorState().ReplaceAllSameOriginal;
+    const EditOutcome outcome =
+        selection_.ApplyEdit(row.Number, row.OriginalText, request.CurrentText, replaceAll,
+                             EntryStateEdit{request.Note, request.Review});
+    ShowOutcome(outcome);
+    if (replaceAll && outcome.refusal.isEmpty()) {
+        Say(QStringLiteral("%1件を置換しました").arg(outcome.positions.size()));
+    }
 }
 
 void CSelectTextDlg::ShowOutcome(const EditOutcome& outcome) {
@@ -447,11 +498,14 @@ void CSelectTextDlg::ShowOutcome(const EditOutcome& outcome) {
     for (const int position : outcome.positions) {
         model_->SetCurrentText(position, selection_.CurrentText(position));
         model_->RefreshMarkers(position);
+        unsaved_.insert(position);
     }
     if (!outcome.positions.isEmpty()) {
         consistency_.Refresh(selection_);
         model_->RefreshAllMarkers();
         changed_ = CountChanged(selection_);
+        // The texts changed: an answer to an earlier action no longer holds.
+        message_.clear();
         UpdateStatus();
     }
     if (outcome.newTitle) {
@@ -561,11 +615,37 @@ void CSelectTextDlg::Revert() {
 }
 
 void CSelectTextDlg::Undo() {
-    ShowOutcome(selection_.Undo());
+    ShowUndone(selection_.Undo());
 }
 
 void CSelectTextDlg::Redo() {
-    ShowOutcome(selection_.Redo());
+    ShowUndone(selection_.Redo());
+}
+
+// An undo or redo shows the row it changed: selected and in view, even when
+// the filter (or, failing that, the keyword too) had hidden it.
+void CSelectTextDlg::ShowUndone(const EditOutcome& outcome) {
+    ShowOutcome(outcome);
+    if (outcome.positions.isEmpty()) {
+        return;
+    }
+    const int position = outcome.positions.constFirst();
+    if (model_->RowOfEntry(position) < 0) {
+        {
+            const QSignalBlocker blocker(filter_);
+            filter_->setCurrentIndex(static_cast<int>(RowFilter::All));
+        }
+        ShowRows(shownKeyword_);
+        if (model_->RowOfEntry(position) < 0) {
+            ui_->keywordCombo->setEditText(QString());
+            ShowRows(QString());
+        }
+        Say(kFilterSwitchedText);
+    }
+    const int row = model_->RowOfEntry(position);
+    QTableView* list = ui_->textList;
+    list->selectRow(row);
+    list->scrollTo(model_->index(row, SelectionTableModel::NumberColumn));
 }
 
 void CSelectTextDlg::EditSelected() {

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QKeySequence>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,11 @@ class CSelectTextDlg : public QDialog {
     // The canceled file this dialog wrote its unsaved changes to on the way
     // out; empty when it wrote none.
     const QString& CanceledDump() const { return canceledDump_; }
+    // What the last save from this dialog said ("保存しました（N件）"); empty
+    // when it was not saved.
+    const QString& SavedMessage() const { return savedMessage_; }
+    // The answer to the last action, shown after the counts on the status line.
+    const QString& ActionMessage() const { return message_; }
 
     // The choice beside the search box: which rows the list shows.
     QComboBox* FilterBox() const { return filter_; }
@@ -92,6 +98,9 @@ class CSelectTextDlg : public QDialog {
     void SaveInPlace();
     int SelectedRow() const;
     void ShowOutcome(const EditOutcome& outcome);
+    void ShowUndone(const EditOutcome& outcome);
+    void Say(const QString& message);
+    QString SaveMessage(const SaveOutcome& outcome);
     void StoreState();
     void EndWithZero();
 
@@ -113,4 +122,7 @@ class CSelectTextDlg : public QDialog {
     QString shownKeyword_;  // the keyword of the rows shown, for a new filter choice
     int changed_ = 0;       // changed entries of the whole table, for the status line
     QString stateNotice_;   // why states cannot change, after the counts on the status line
+    QString message_;       // the answer to the last action
+    QString savedMessage_;
+    QSet<int> unsaved_;  // entries set since the last save
 };

@@ -9,6 +9,23 @@
 
 #include <algorithm>
 
+namespace {
+// A cell shows one line: each line break (CR LF, lone CR, lone LF) becomes
+// this sign, and the tooltip shows the text as it is.
+constexpr QChar kLineBreakSign(0x23CE);
+
+QString OneLine(const QString& text) {
+    if (!text.contains(u'\r') && !text.contains(u'\n')) {
+        return text;
+    }
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QString(kLineBreakSign));
+    shown.replace(u'\r', kLineBreakSign);
+    shown.replace(u'\n', kLineBreakSign);
+    return shown;
+}
+}  // namespace
+
 SelectionTableModel::SelectionTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int SelectionTableModel::rowCount(const QModelIndex& parent) const {
@@ -33,9 +50,9 @@ QVariant SelectionTableModel::data(const QModelIndex& index, int role) const {
             case NumberColumn:
                 return role == Qt::DisplayRole ? QVariant(QString::number(row.Number)) : QVariant();
             case OriginalColumn:
-                return row.OriginalText;
+                return role == Qt::DisplayRole ? OneLine(row.OriginalText) : row.OriginalText;
             case CurrentColumn:
-                return row.CurrentText;
+                return role == Qt::DisplayRole ? OneLine(row.CurrentText) : row.CurrentText;
             default:
                 return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
         }

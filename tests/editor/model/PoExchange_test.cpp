@@ -320,9 +320,13 @@ TEST_F(PoExchangeTest, FileThatCannotStoreItsTextsIsLeftUnchanged) {
     EXPECT_EQ(ReadFile(tagName), tagged);
     EXPECT_EQ(ReadFile(wordName), wordKeyed);
     EXPECT_EQ(TextsOf(kData), QStringList{"A"});
-    EXPECT_EQ(reporter_.Texts(),
-              (QStringList{messages::ImportQuestion(), messages::CannotStoreText(tagName),
-                           messages::CannotStoreText(wordName)}));
+    EXPECT_EQ(reporter_.Texts(), (QStringList{messages::ImportQuestion(),
+                                              messages::CannotStoreText(tagName) +
+                                                  "\n0001-0002_3_6.dat:2: U+65E5 (日)、U+672C (本)",
+                                              messages::CannotStoreText(wordName)}));
+    EXPECT_EQ(PoImportStatusLine(r),
+              QStringLiteral("POインポート: 1件変更、1ファイル保存、2ファイル保存できず（2件）、"
+                             "除外0件"));
 }
 
 struct BadFileCase {
@@ -383,7 +387,17 @@ TEST(PoSummary, NamesEveryCountThatIsNotZero) {
                              "・原文が一致しないため除外: 4件\n"
                              "・msgctxt が重複しているため除外: 2件"));
     EXPECT_EQ(PoImportStatusLine(r),
-              QStringLiteral("POインポート: 3件変更、2ファイル保存（除外6件）"));
+              QStringLiteral("POインポート: 3件変更、2ファイル保存、除外6件（原文不一致4件、"
+                             "msgctxt重複2件）"));
+    r.unknown = 1;
+    r.withoutOriginal = 2;
+    r.obsolete = 3;
+    r.refusedFiles = 1;
+    r.refusedTexts = 5;
+    EXPECT_EQ(PoImportStatusLine(r),
+              QStringLiteral("POインポート: 3件変更、2ファイル保存、1ファイル保存できず（5件）、"
+                             "除外12件（原文不一致4件、該当なし1件、msgctxt重複2件、"
+                             "オリジナルなし2件、廃止（#~）3件）"));
     PoExportResult e;
     e.written = true;
     e.messages = 10;

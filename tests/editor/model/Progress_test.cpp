@@ -106,7 +106,9 @@ TEST_F(ProgressTest, ChangedMeansDifferentUnitForUnit) {
     WriteFile("0001-0001_0_0.dat.org", SixByteKeyFile({"abc", "abc", "abc", ""}));
     const FileProgress file = FileProgressOf(QStringLiteral("."), "0001-0001_0_0.dat");
     EXPECT_EQ(file.changed, 2);
-    EXPECT_EQ(ProgressCellText(file), QStringLiteral("2 / 4"));
+    // The trailing space is also a problem the checks flag.
+    EXPECT_EQ(file.problems, 1);
+    EXPECT_EQ(ProgressCellText(file), QStringLiteral("2 / 4 ⚠1"));
 }
 
 TEST_F(ProgressTest, CounterDeliversOffTheCallingThreadOnlyTheLastStart) {

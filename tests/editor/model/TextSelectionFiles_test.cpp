@@ -266,7 +266,8 @@ TEST_F(SelectionFolderTest, TaggedRunRefusesTextItCannotStoreAndKeepsEarlierWork
     }
     EXPECT_EQ(
         selection.RevertEntry(1, QStringLiteral("原文")).refusal,
-        QStringLiteral("このファイルの形式では保存できない文字が含まれています: U+539F (原)"));
+        QStringLiteral(
+            "このファイルの形式では保存できない文字が含まれています: U+539F (原)、U+6587 (文)"));
     EXPECT_EQ(selection.CurrentText(0), "ab");
     EXPECT_EQ(selection.CurrentText(1), QStringLiteral("dé"));
     EXPECT_EQ(selection.Title(), title);

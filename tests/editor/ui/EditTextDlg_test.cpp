@@ -45,7 +45,9 @@ class EditTextDlgTest : public ::testing::Test {
     }
 };
 
-TEST_F(EditTextDlgTest, OpensWithTheRowsTextsTheTitleAndTheRememberedCheckBox) {
+// The check box starts unticked whatever the last edit left: a replace-all
+// never carries over to a text the user did not mean it for.
+TEST_F(EditTextDlgTest, OpensWithTheRowsTextsTheTitleAndAnUntickedCheckBox) {
     const struct {
         QString original;
         bool remembered;
@@ -55,7 +57,7 @@ TEST_F(EditTextDlgTest, OpensWithTheRowsTextsTheTitleAndTheRememberedCheckBox) {
         {"Sword", false, "Sword", true},
         {"Sword", true, "Sword", true},
         {"", false, kNoOriginal, false},
-        {"", true, kNoOriginal, false},  // greyed, but showing the remembered state
+        {"", true, kNoOriginal, false},
     };
     for (const auto& c : cases) {
         TheEditorState().ReplaceAllSameOriginal = c.remembered;
@@ -67,7 +69,7 @@ TEST_F(EditTextDlgTest, OpensWithTheRowsTextsTheTitleAndTheRememberedCheckBox) {
         EXPECT_TRUE(OriginalBox(dialog)->isReadOnly());
         EXPECT_EQ(CurrentBox(dialog)->toPlainText(), QStringLiteral("剣"));
         EXPECT_EQ(ReplaceAll(dialog)->isEnabled(), c.enabled) << c.original.toStdString();
-        EXPECT_EQ(ReplaceAll(dialog)->isChecked(), c.remembered) << c.original.toStdString();
+        EXPECT_FALSE(ReplaceAll(dialog)->isChecked()) << c.original.toStdString() << c.remembered;
         EXPECT_EQ(ReplaceAll(dialog)->text(), QStringLiteral("同じ原文を探して一括置換"));
     }
 }
@@ -85,7 +87,7 @@ TEST_F(EditTextDlgTest, OkHandsBackTheEditedTextAndTheCheckBox) {
     EXPECT_TRUE(TheEditorState().ReplaceAllSameOriginal);
 }
 
-TEST_F(EditTextDlgTest, OkWithTheCheckBoxGreyedHandsTheRememberedStateBack) {
+TEST_F(EditTextDlgTest, OkWithTheCheckBoxGreyedNeverReplacesAll) {
     for (const bool remembered : {false, true}) {
         TheEditorState().ReplaceAllSameOriginal = remembered;
         EditTextRequest request{"3", "", "x"};
@@ -93,7 +95,7 @@ TEST_F(EditTextDlgTest, OkWithTheCheckBoxGreyedHandsTheRememberedStateBack) {
         dialog.show();
         QTest::mouseClick(Button(dialog, "okButton"), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), 1);
-        EXPECT_EQ(TheEditorState().ReplaceAllSameOriginal, remembered);
+        EXPECT_FALSE(TheEditorState().ReplaceAllSameOriginal) << remembered;
     }
 }
 
@@ -106,11 +108,14 @@ TEST_F(EditTextDlgTest, EveryOtherWayOutChangesNothing) {
     for (const auto& leave : ways) {
         TheEditorState().ReplaceAllSameOriginal = false;
         EditTextRequest request{"3", "Sword", "剣"};
-        CEditTextDlg dialog(request);
+        RecordingReporter reporter;
+        reporter.answers = {true};  // the typed text may go
+        CEditTextDlg dialog(request, nullptr, &reporter);
         dialog.show();
         TypeAtEnd(dialog, "zzz");
         ReplaceAll(dialog)->setChecked(true);
         leave(dialog);
+        EXPECT_EQ(reporter.Texts(), QStringList{"編集中のテキストを破棄しますか？"});
         EXPECT_EQ(dialog.result(), 0);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(request.CurrentText, QStringLiteral("剣"));
@@ -126,6 +131,8 @@ TEST_F(EditTextDlgTest, EnterInTheTextBoxIsOkAndNoLineBreak) {
             // The text box has the focus when the dialog opens.
             QWidget* focus = d->focusWidget();
             EXPECT_EQ(focus, CurrentBox(*d));
+            // The text opens selected: End keeps it and puts the caret after it.
+            QTest::keyClick(focus, Qt::Key_End);
             QTest::keyClicks(focus, "c");
             QTest::keyClick(focus, key);
             if (d->isVisible()) {
@@ -133,7 +140,7 @@ TEST_F(EditTextDlgTest, EnterInTheTextBoxIsOkAndNoLineBreak) {
             }
         });
         EXPECT_EQ(dialog.exec(), 1);
-        EXPECT_EQ(request.CurrentText, QStringLiteral("cab"));
+        EXPECT_EQ(request.CurrentText, QStringLiteral("abc"));
     }
 }
 

@@ -211,7 +211,9 @@ TEST_P(RestoreQuestionTest, ANewerCanceledFileIsOfferedBackDefaultNo) {
         reporter_.answers.push_back(true);
     }
     auto dialog = OpenActive();
-    ASSERT_EQ(reporter_.Texts(), QStringList{kRestoreQuestion});
+    // The offer names the data file and the canceled file it would restore.
+    ASSERT_EQ(reporter_.Texts(),
+              QStringList{kRestoreQuestion + "\n\n" + kData + "\n（" + kCanceled + "）"});
     const Message& asked = reporter_.messages.first();
     EXPECT_EQ(asked.caption, QStringLiteral("確認"));
     EXPECT_EQ(asked.buttons, MessageButtons::YesNo);

@@ -42,12 +42,18 @@ TEST(SelectionTableModel, ShowsFourColumnsWithTheListsHeadings) {
     EXPECT_FALSE(model.flags(model.index(0, 3)).testFlag(Qt::ItemIsEditable));
 }
 
-TEST(SelectionTableModel, TextsAreShownAsStoredWithoutConversion) {
+// A cell shows one line: each line break is one sign, everything else as
+// stored; the tooltip holds the text exactly.
+TEST(SelectionTableModel, TextsAreShownAsStoredWithBreaksAsASign) {
     SelectionTableModel model;
-    const QString text = QStringLiteral("a\r\nb\tc\u00a0d");
+    const QString text = QStringLiteral("a\r\nb\tc\u00a0d\re\n\nf");
+    const QString shown = QStringLiteral("a⏎b\tc\u00a0d⏎e⏎⏎f");
     model.SetRows({{1, text, text}});
-    EXPECT_EQ(Cell(model, 0, SelectionTableModel::OriginalColumn), text);
-    EXPECT_EQ(Cell(model, 0, SelectionTableModel::CurrentColumn), text);
+    for (const int column :
+         {SelectionTableModel::OriginalColumn, SelectionTableModel::CurrentColumn}) {
+        EXPECT_EQ(Cell(model, 0, column), shown);
+        EXPECT_EQ(Cell(model, 0, column, Qt::ToolTipRole), text);
+    }
 }
 
 TEST(SelectionTableModel, FindsTheRowOfAnEntryByItsNumber) {

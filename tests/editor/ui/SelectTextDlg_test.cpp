@@ -72,7 +72,10 @@ TEST_F(SelectTextDlgTest, OpensWithEveryRowTheTitleTheColumnsAndTheKeywordList) 
     EXPECT_EQ(header->sectionSize(0), 0);
     EXPECT_EQ(header->sectionSize(1), 40);
     EXPECT_EQ(header->sectionSize(2), 160);
-    EXPECT_EQ(header->sectionSize(3), 160);
+    // "Current" takes the rest of the width, at least its own 160 pixels.
+    EXPECT_GE(header->sectionSize(3), 160);
+    EXPECT_EQ(header->sectionViewportPosition(3) + header->sectionSize(3),
+              List(*dialog)->viewport()->width());
     EXPECT_FALSE(header->sectionsClickable());
     EXPECT_EQ(List(*dialog)->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(List(*dialog)->selectionMode(), QAbstractItemView::SingleSelection);
@@ -343,6 +346,9 @@ TEST_F(SelectTextDlgTest, EditsThatChangeNothingLeaveTheTitleAlone) {
     for (const auto& c : cases) {
         WritePair({"c1", "c2"}, QStringList{"o1", "o2"});
         auto dialog = OpenShown();
+        if (!c.ok) {
+            reporter_.answers = {true};  // the typed text may be thrown away
+        }
         const auto poll = AnswerEdit(c.text, false, c.ok);
         DoubleClickRow(*dialog, 1);
         // Nothing changes when no edit dialog opens either: it must have opened.
@@ -479,7 +485,8 @@ TEST_F(SelectTextDlgTest, PasteOfTextTheFileCannotStoreIsRefused) {
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(reporter_.messages.size(), 2);
     EXPECT_EQ(reporter_.messages[1].text,
-              QStringLiteral("このファイルの形式では保存できない文字が含まれています: U+201C (“)"));
+              QStringLiteral("このファイルの形式では保存できない文字が含まれています: "
+                             "U+201C (“)、U+201D (”)"));
     EXPECT_EQ(Column(*dialog, kCurrentColumn), (QStringList{"ab", QStringLiteral("caf\u00e9")}));
     // Save has somewhere to put the work.
     QTest::mouseClick(Button(*dialog, "saveButton"), Qt::LeftButton);
@@ -634,24 +641,29 @@ TEST_F(SelectTextDlgTest, ACanceledFileThatCannotBeWrittenIsReported) {
 
 // --- What the dialog keeps for the next opening ------------------------------------------
 
+// "Current" stretches to the dialog's width: the widths of the columns before
+// it come back, and it takes the rest again.
 TEST_F(SelectTextDlgTest, ColumnWidthsComeBackAtTheNextOpening) {
     WritePair({"c1"}, QStringList{"o1"});
+    int closingCurrent = 0;
     {
         auto dialog = OpenShown();
         QHeaderView* header = List(*dialog)->horizontalHeader();
         header->resizeSection(1, 55);
         header->resizeSection(2, 120);
-        header->resizeSection(3, 230);
+        closingCurrent = header->sectionSize(3);
         dialog->reject();
     }
-    EXPECT_EQ(TheEditorState().SelectColumnWidths, (std::array<int32_t, 4>{0, 55, 120, 230}));
+    EXPECT_EQ(TheEditorState().SelectColumnWidths,
+              (std::array<int32_t, 4>{0, 55, 120, closingCurrent}));
     TheEditorState().SelectColumnWidths[0] = 77;  // a stored width of column 0 is not used
     auto dialog = OpenShown();
     const QHeaderView* header = List(*dialog)->horizontalHeader();
     EXPECT_EQ(header->sectionSize(0), 0);
     EXPECT_EQ(header->sectionSize(1), 55);
     EXPECT_EQ(header->sectionSize(2), 120);
-    EXPECT_EQ(header->sectionSize(3), 230);
+    EXPECT_EQ(header->sectionViewportPosition(3) + header->sectionSize(3),
+              List(*dialog)->viewport()->width());
 }
 
 TEST_F(SelectTextDlgTest, TheKeywordListKeepsTheTwentyMostRecentKeywords) {

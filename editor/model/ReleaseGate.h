@@ -1,0 +1,33 @@
+#pragma once
+
+#include "TextChecks.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The problems of an edition's changed texts, counted before an archive is
+// packed: the same checks, over the same tables, as `lwtext check` reports.
+
+// One changed entry with at least one problem.
+struct EditionProblem {
+    QString file;
+    int number = 0;  // 1-based, as "No." shows it
+    CheckKinds kinds = 0;
+};
+
+struct EditionProblems {
+    QList<EditionProblem> entries;  // in file order, then entry order
+    int files = 0;                  // files with at least one problem
+};
+
+// Checks the data files `names` of `folder` against their usable originals;
+// files without one, or that do not read, have no problems to count.
+EditionProblems CheckEdition(const QString& folder, const QStringList& names);
+
+// The most problems the question lists one by one.
+inline constexpr int kListedProblems = 10;
+
+// "問題のあるテキストがN件あります（Mファイル）。このまま保存しますか？", then the
+// first kListedProblems as "file:No. kind" lines. Empty without problems.
+QString SaveGateQuestion(const EditionProblems& problems);

@@ -1,0 +1,78 @@
+#include "ReleaseGate.h"
+#include "Progress.h"
+#include "WorkFolderFixture.h"
+
+namespace {
+
+using fixture::SixByteKeyFile;
+using fixture::WriteFile;
+
+const QString kEmpty = CheckKindText(CheckKind::Empty);
+const QString kPlaceholders = CheckKindText(CheckKind::Placeholders);
+
+class ReleaseGateTest : public fixture::WorkFolderTest {
+  protected:
+    // Two files with problems, one changed cleanly, one without an original
+    // whose texts would fail every check.
+    void WriteEdition() {
+        WriteFile("0001-0001_0_0.dat", SixByteKeyFile({"", "B", "%d 個", "d"}));
+        WriteFile("0001-0001_0_0.dat.org", SixByteKeyFile({"a", "b", "%d items", "d"}));
+        WriteFile("0002-0001_0_0.dat", SixByteKeyFile({"x", "Y"}));
+        WriteFile("0002-0001_0_0.dat.org", SixByteKeyFile({"x", "y"}));
+        WriteFile("0003-0001_0_0.dat", SixByteKeyFile({""}));
+        WriteFile("0004-0001_0_0.dat", SixByteKeyFile({"p", "q %s"}));
+        WriteFile("0004-0001_0_0.dat.org", SixByteKeyFile({"p", "q"}));
+    }
+    static QStringList Names() {
+        return {"0001-0001_0_0.dat", "0002-0001_0_0.dat", "0003-0001_0_0.dat", "0004-0001_0_0.dat"};
+    }
+};
+
+TEST_F(ReleaseGateTest, CountsTheProblemsOfChangedTextsPerFile) {
+    WriteEdition();
+    const EditionProblems found = CheckEdition(QStringLiteral("."), Names());
+    ASSERT_EQ(found.entries.size(), 2);
+    EXPECT_EQ(found.files, 2);
+    EXPECT_EQ(found.entries[0].file, "0001-0001_0_0.dat");
+    EXPECT_EQ(found.entries[0].number, 1);
+    EXPECT_EQ(found.entries[0].kinds, KindBit(CheckKind::Empty));
+    EXPECT_EQ(found.entries[1].file, "0004-0001_0_0.dat");
+    EXPECT_EQ(found.entries[1].number, 2);
+    EXPECT_EQ(found.entries[1].kinds, KindBit(CheckKind::Placeholders));
+    EXPECT_EQ(SaveGateQuestion(found),
+              "問題のあるテキストが2件あります（2ファイル）。このまま保存しますか？\n\n"
+              "0001-0001_0_0.dat:1 " +
+                  kEmpty + "\n0004-0001_0_0.dat:2 " + kPlaceholders);
+    // Only the listed files count.
+    EXPECT_EQ(CheckEdition(QStringLiteral("."), {"0002-0001_0_0.dat"}).entries.size(), 0);
+}
+
+TEST_F(ReleaseGateTest, TheMainListsCountsCarryTheProblems) {
+    WriteEdition();
+    const QList<FileProgress> files = FolderProgress(QStringLiteral("."));
+    ASSERT_EQ(files.size(), 4);
+    const char* const cells[] = {"3 / 4 ⚠1", "1 / 2", "-", "1 / 2 ⚠1"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ProgressCellText(files[i]), QString::fromUtf8(cells[i])) << i;
+    }
+    EXPECT_EQ(ProgressLineText(SumProgress(files)),
+              QString::fromUtf8("変更済み: 5 / 9 (55.6%)　⚠問題: 2件"));
+}
+
+TEST(SaveGateQuestionTest, ListsTenThenCountsTheRest) {
+    EditionProblems problems;
+    for (int i = 1; i <= 12; ++i) {
+        problems.entries.append(
+            {QStringLiteral("f.dat"), i, KindBit(CheckKind::Empty) | KindBit(CheckKind::TooLong)});
+    }
+    problems.files = 1;
+    const QStringList lines = SaveGateQuestion(problems).split(u'\n');
+    ASSERT_EQ(lines.size(), 2 + kListedProblems + 1);
+    EXPECT_EQ(lines[0], "問題のあるテキストが12件あります（1ファイル）。このまま保存しますか？");
+    EXPECT_EQ(lines[2], "f.dat:1 " + kEmpty + "、" + CheckKindText(CheckKind::TooLong));
+    EXPECT_TRUE(lines[11].startsWith("f.dat:10 "));
+    EXPECT_EQ(lines[12], "…ほか2件");
+    EXPECT_EQ(SaveGateQuestion(EditionProblems{}), QString());
+}
+
+}  // namespace
