@@ -61,10 +61,8 @@ int BoundedDistance(const QString& a, const QString& b, int limit) {
             cur[j] = value;
             rowBest = std::min(rowBest, value);
         }
-        // The cell right of the band is read by the next row as "above".
-        if (high + 1 <= lb) {
-            cur[high + 1] = over;
-        }
+        // Cells right of the band were never reached by an earlier row and
+        // still hold `over`, as the next row needs them to.
         if (rowBest > limit) {
             return over;
         }
