@@ -1,3 +1,4 @@
+#include "CarryOverCommands.h"
 #include "Commands.h"
 #include "PoCommands.h"
 #include "TerminalReporter.h"
@@ -16,6 +17,9 @@ constexpr char kUsage[] =
     "       lwtext po-import [--yes] DIR IN.po   take the translations of a PO file into DIR\n"
     "       lwtext stats DIR           print the changed and total entries of each data file\n"
     "       lwtext check DIR           print the problems of the changed texts of DIR\n"
+    "       lwtext carry-over [--no-fuzzy] [--dry-run] [--yes] OLD NEW\n"
+    "                                  carry the work of folder OLD over to folder NEW\n"
+    "       lwtext keep-version DIR    copy DIR into versions/ beside it, print the copy\n"
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import asks\n"
     "before it changes anything; --yes answers the question in advance.\n";
 
@@ -70,9 +74,15 @@ struct CommandRow {
 };
 
 constexpr CommandRow kCommands[] = {
-    {"dump", OnePathCommand},  {"export", OnePathCommand}, {"import", OnePathCommand},
-    {"stats", OnePathCommand}, {"check", OnePathCommand},  {"po-export", PoCommand},
+    {"dump", OnePathCommand},
+    {"export", OnePathCommand},
+    {"import", OnePathCommand},
+    {"stats", OnePathCommand},
+    {"check", OnePathCommand},
+    {"po-export", PoCommand},
     {"po-import", PoCommand},
+    {"carry-over", CarryOverCommand},
+    {"keep-version", KeepVersionCommand},
 };
 }  // namespace
 
