@@ -92,6 +92,19 @@ class OldVersion {
         return -1;
     }
 
+    // The record of the same file and number when its original is the same.
+    const StateRecord* RecordAt(const QString& file, int position, const QString& original) const {
+        const auto found = byName_.constFind(file);
+        if (found == byName_.constEnd()) {
+            return nullptr;
+        }
+        const TablePair& table = tables_[*found];
+        if (position >= table.current.Count() || table.original.At(position).Text != original) {
+            return nullptr;
+        }
+        return table.states.Find(position);
+    }
+
     const std::vector<int>* WithOriginal(const QString& original) const {
         const auto found = byOriginal_.constFind(original);
         return found == byOriginal_.constEnd() ? nullptr : &*found;
@@ -177,9 +190,18 @@ struct Decision {
     QStringList alternatives;
 };
 
+// Load replaces the data files but leaves their state files: an unchanged
+// entry whose record is the old version's own record of the same entry holds
+// no work of the new version, and must not keep the old text out.
+bool LeftOverRecord(const OldVersion& old, const TablePair& table, int i) {
+    const StateRecord* record = table.states.Find(i);
+    const StateRecord* before = old.RecordAt(table.name, i, table.original.At(i).Text);
+    return !table.IsChanged(i) && record != nullptr && before != nullptr && *record == *before;
+}
+
 Decision Decide(const OldVersion& old, const TablePair& table, int i) {
     Decision decision;
-    if (HasWork(table, i)) {
+    if (HasWork(table, i) && !LeftOverRecord(old, table, i)) {
         decision.rule = CarryRule::Kept;
         return decision;
     }

@@ -197,6 +197,21 @@ TEST(CarryOverTablesTest, TextsTheNewLayoutCannotStoreAreNotCarried) {
     EXPECT_EQ(plan.entries[0].source.text, "剣");
 }
 
+// Load leaves the state files: the old version's record on an unchanged
+// entry is no work of the new version; a record of its own is.
+TEST_F(CarryOverTest, ARecordLeftBehindByLoadDoesNotKeepTheOldTextOut) {
+    const StateRecord review = Marked("One", EntryMark::Review);
+    WriteFolder(QStringLiteral("old"),
+                {{kA, {"One", "Two"}, {"Eins", "Zwei"}, {{0, review}, {1, review}}}});
+    WriteFolder(
+        QStringLiteral("new"),
+        {{kA, {"One", "Two"}, {}, {{0, review}, {1, Marked("Two", EntryMark::Translated)}}}});
+    const CarryOverPlan plan = Plan();
+    EXPECT_EQ(plan.counts, (CarryCounts{.same = 1, .kept = 1, .unused = 1}));
+    EXPECT_EQ(Table(plan, kA).current.At(0).Text, "Eins");
+    EXPECT_EQ(Table(plan, kA).current.At(1).Text, "Two");
+}
+
 TEST_F(CarryOverTest, AFileWithAnUnreadableStateFileIsLeftAlone) {
     WriteFolder(QStringLiteral("old"), {{kA, {"One"}, {"Eins"}, {}}});
     WriteFolder(QStringLiteral("new"), {{kA, {"One"}, {}, {}}});
