@@ -92,17 +92,13 @@ class OldVersion {
         return -1;
     }
 
-    // The record of the same file and number when its original is the same.
-    const StateRecord* RecordAt(const QString& file, int position, const QString& original) const {
+    // The record the old version has for the same file and number.
+    const StateRecord* RecordAt(const QString& file, int position) const {
         const auto found = byName_.constFind(file);
-        if (found == byName_.constEnd()) {
+        if (found == byName_.constEnd() || position >= tables_[*found].current.Count()) {
             return nullptr;
         }
-        const TablePair& table = tables_[*found];
-        if (position >= table.current.Count() || table.original.At(position).Text != original) {
-            return nullptr;
-        }
-        return table.states.Find(position);
+        return tables_[*found].states.Find(position);
     }
 
     const std::vector<int>* WithOriginal(const QString& original) const {
@@ -191,11 +187,12 @@ struct Decision {
 };
 
 // Load replaces the data files but leaves their state files: an unchanged
-// entry whose record is the old version's own record of the same entry holds
-// no work of the new version, and must not keep the old text out.
+// entry whose record is the old version's own record of the same entry (stale
+// when the original changed) holds no work of the new version, and must not
+// keep the old text out.
 bool LeftOverRecord(const OldVersion& old, const TablePair& table, int i) {
     const StateRecord* record = table.states.Find(i);
-    const StateRecord* before = old.RecordAt(table.name, i, table.original.At(i).Text);
+    const StateRecord* before = old.RecordAt(table.name, i);
     return !table.IsChanged(i) && record != nullptr && before != nullptr && *record == *before;
 }
 

@@ -201,15 +201,22 @@ TEST(CarryOverTablesTest, TextsTheNewLayoutCannotStoreAreNotCarried) {
 // entry is no work of the new version; a record of its own is.
 TEST_F(CarryOverTest, ARecordLeftBehindByLoadDoesNotKeepTheOldTextOut) {
     const StateRecord review = Marked("One", EntryMark::Review);
-    WriteFolder(QStringLiteral("old"),
-                {{kA, {"One", "Two"}, {"Eins", "Zwei"}, {{0, review}, {1, review}}}});
-    WriteFolder(
-        QStringLiteral("new"),
-        {{kA, {"One", "Two"}, {}, {{0, review}, {1, Marked("Two", EntryMark::Translated)}}}});
+    const StateRecord noted = Marked("Potion of healing", EntryMark::None, "n");
+    WriteFolder(QStringLiteral("old"), {{kA,
+                                         {"One", "Two", "Potion of healing"},
+                                         {"Eins", "Zwei", "Heiltrank"},
+                                         {{0, review}, {1, review}, {2, noted}}}});
+    // Entry 2's original was reworded, so its left-over record is stale.
+    WriteFolder(QStringLiteral("new"),
+                {{kA,
+                  {"One", "Two", "Potion of healing!"},
+                  {},
+                  {{0, review}, {1, Marked("Two", EntryMark::Translated)}, {2, noted}}}});
     const CarryOverPlan plan = Plan();
-    EXPECT_EQ(plan.counts, (CarryCounts{.same = 1, .kept = 1, .unused = 1}));
+    EXPECT_EQ(plan.counts, (CarryCounts{.same = 1, .fuzzy = 1, .kept = 1, .unused = 1}));
     EXPECT_EQ(Table(plan, kA).current.At(0).Text, "Eins");
     EXPECT_EQ(Table(plan, kA).current.At(1).Text, "Two");
+    EXPECT_EQ(Table(plan, kA).current.At(2).Text, "Heiltrank");
 }
 
 TEST_F(CarryOverTest, AFileWithAnUnreadableStateFileIsLeftAlone) {
