@@ -72,4 +72,10 @@ class FileChooser {
         static_cast<void>(startPath);
         return ChooseSaveFile(filters, defaultSuffix);
     }
+    // An existing folder, starting at `startPath`. Choosers without a folder
+    // dialog answer as cancelled.
+    virtual QString ChooseFolderIn(const QString& startPath) {
+        static_cast<void>(startPath);
+        return QString();
+    }
 };

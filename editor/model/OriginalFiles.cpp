@@ -3,6 +3,7 @@
 #include "ArchiveSizeCheck.h"
 #include "Editions.h"
 #include "FileDialogFolders.h"
+#include "KeepVersion.h"
 #include "PackerBridge.h"
 #include "Reporter.h"
 #include "ScopedCurrentDirectory.h"
@@ -85,7 +86,36 @@ void UnpackAndMove(Reporter* reporter, const QString& archive, const QString& ed
     }
 }
 
+// New originals turn the edition into the next game version; the work on the
+// old one is copied first, so that a carry-over can read it. False: the copy
+// failed and the originals must stay.
+bool KeepPreviousVersion(Reporter* reporter, const QString& edition) {
+    if (CountOriginalFiles(edition) == 0 || !CountEditionWork(edition).Any()) {
+        return true;
+    }
+    const QString copy = KeepVersion(edition);
+    if (copy.isEmpty()) {
+        reporter->Error(KeepVersionFailedMessage());
+        return false;
+    }
+    reporter->Information(KeptVersionMessage(copy));
+    return true;
+}
+
 }  // namespace
+
+QString KeptVersionMessage(const QString& copy) {
+    return QStringLiteral(
+               "原文を置き換える前に、今の作業を次のフォルダにコピーしました。\n%1\n"
+               "「前バージョンから引き継ぐ...」で使えます。")
+        .arg(QDir::toNativeSeparators(copy));
+}
+
+QString KeepVersionFailedMessage() {
+    return QStringLiteral(
+        "今の作業を versions フォルダにコピーできませんでした。\n"
+        "原文は置き換えていません。");
+}
 
 int CountOriginalFiles(const QString& folder) {
     const QDir dir(folder);
@@ -139,6 +169,9 @@ int CreateOriginalFiles(Reporter* reporter, FileChooser* chooser, const QString&
     const int existing = CountOriginalFiles(edition);
     if (existing > 0 &&
         !reporter->ConfirmDefaultNo(SetupReplaceQuestion(existing), MessageIcon::Warning)) {
+        return kSetupStopped;
+    }
+    if (!KeepPreviousVersion(reporter, edition)) {
         return kSetupStopped;
     }
     // The unpack runs from the work folder, so a relative path must not move.

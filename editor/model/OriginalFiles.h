@@ -21,6 +21,11 @@ inline constexpr int kSetupStopped = -1;
 int CreateOriginalFiles(Reporter* reporter, FileChooser* chooser, const QString& edition,
                         std::optional<uint32_t> expectedSize);
 
+// What the set-up says after it copied an edition with work to `copy`
+// before replacing its originals, and when that copy failed.
+QString KeptVersionMessage(const QString& copy);
+QString KeepVersionFailedMessage();
+
 // The original files in `folder` whose names fit the data file name pattern.
 int CountOriginalFiles(const QString& folder);
 // The report of a count; empty when nothing is to be shown (above 21).

@@ -64,3 +64,10 @@ bool LacksOriginalFiles(const QString& folder) {
     }
     return true;
 }
+
+QString LoadReplacesWorkQuestion(int texts, int files) {
+    return QStringLiteral(
+               "変更済みのテキスト%1件（%2ファイル）が置き換わります。続行してもよろしいですか？")
+        .arg(texts)
+        .arg(files);
+}

@@ -18,6 +18,10 @@ QString ExportOverwriteQuestion(const QStringList& newerTextFiles);
 // True when the Export may go on: nothing to replace, or the answer Yes.
 bool ConfirmExport(Reporter* reporter, const QString& folder, const QStringList& dataFileNames);
 
+// The question before Load replaces an edition with work: `texts` changed
+// texts or texts with a state in `files` data files.
+QString LoadReplacesWorkQuestion(int texts, int files);
+
 // The question before a set-up replaces the `count` original files there are.
 QString SetupReplaceQuestion(int count);
 

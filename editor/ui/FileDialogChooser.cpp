@@ -76,6 +76,18 @@ QString FileDialogChooser::ChooseSaveFileIn(const QStringList& filters, const QS
     return Choose(true, filters, suffix, startPath);
 }
 
+QString FileDialogChooser::ChooseFolderIn(const QString& startPath) {
+    ScopedCurrentDirectory keep;
+    QFileDialog dialog(owner_ ? owner_.data() : QApplication::activeWindow(), QString(), startPath);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    const int result = runner_ ? runner_(dialog) : dialog.exec();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 QString FileDialogChooser::Choose(bool save, const QStringList& filters, const QString& suffix,
                                   const QString& startPath) {
     // The dialog may wander through folders; the editor's folder stays put.

@@ -25,6 +25,7 @@ class FileDialogChooser : public FileChooser {
                              const QString& startPath) override;
     QString ChooseSaveFileIn(const QStringList& filters, const QString& defaultSuffix,
                              const QString& startPath) override;
+    QString ChooseFolderIn(const QString& startPath) override;
 
   private:
     QString Choose(bool save, const QStringList& filters, const QString& suffix,

@@ -1,6 +1,7 @@
 #include "MainDlg.h"
 
 #include "AboutDlg.h"
+#include "CarryOverDlg.h"
 #include "CheckedPack.h"
 #include "DialogServices.h"
 #include "DialogUnits.h"
@@ -10,6 +11,7 @@
 #include "FileDialogFolders.h"
 #include "InitDlg.h"
 #include "MemoryService.h"
+#include "KeepVersion.h"
 #include "PackerBridge.h"
 #include "PoExchange.h"
 #include "ReleaseGate.h"
@@ -108,6 +110,7 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     connect(ui_->buttonExport, &QPushButton::clicked, this, &CMainDlg::OnExport);
     connect(ui_->buttonPoExport, &QPushButton::clicked, this, &CMainDlg::OnPoExport);
     connect(ui_->buttonPoImport, &QPushButton::clicked, this, &CMainDlg::OnPoImport);
+    connect(ui_->buttonCarryOver, &QPushButton::clicked, this, &CMainDlg::OnCarryOver);
     connect(ui_->buttonAbout, &QPushButton::clicked, this, &CMainDlg::OnAbout);
     connect(ui_->buttonSetup, &QPushButton::clicked, this, &CMainDlg::OnSetup);
     connect(ui_->listFiles, &QTreeWidget::itemDoubleClicked, this, &CMainDlg::OnOpenTextSelection);
@@ -243,6 +246,7 @@ void CMainDlg::SetListState(bool hasDataFiles) {
     ui_->buttonPoExport->setEnabled(hasDataFiles);
     ui_->buttonPoImport->setEnabled(hasDataFiles);
     ui_->buttonSearchReplace->setEnabled(hasDataFiles);
+    ui_->buttonCarryOver->setEnabled(hasDataFiles);
 }
 
 void CMainDlg::SetProgressText(const QString& text) {
@@ -281,9 +285,15 @@ void CMainDlg::OnTabChanged(int) {
 
 void CMainDlg::OnLoad() {
     StartAction();
-    if (ui_->listFiles->isEnabled() && ui_->listFiles->topLevelItemCount() > 0 &&
-        !reporter_->Confirm(QStringLiteral(
-            "ロードすると保存していないデータは消えます。\n続行してもよろしいですか？"))) {
+    // Saved work is lost too: an edition with work is asked about with No first.
+    const EditionWork work = CountEditionWork(SelectedEdition());
+    if (work.Any()) {
+        if (!reporter_->ConfirmDefaultNo(LoadReplacesWorkQuestion(work.texts, work.files))) {
+            return;
+        }
+    } else if (ui_->listFiles->isEnabled() && ui_->listFiles->topLevelItemCount() > 0 &&
+               !reporter_->Confirm(QStringLiteral(
+                   "ロードすると保存していないデータは消えます。\n続行してもよろしいですか？"))) {
         return;
     }
     const QString path = chooser_->ChooseOpenFileIn(CffFileFilters(), QLatin1String(kCffSuffix),
@@ -423,6 +433,30 @@ void CMainDlg::OnMemoryBuilt() {
     }
     SetActionText(QStringLiteral("翻訳メモリに読み込めないTMXファイルがあります: %1")
                       .arg(names.join(QStringLiteral(", "))));
+}
+
+void CMainDlg::OnCarryOver() {
+    // The copy the set-up kept of this edition is the likely old version.
+    const QString versions = VersionsFolderOf(AbsoluteWorkFolder());
+    QString start = NewestKeptVersion(versions, SelectedEdition());
+    if (start.isEmpty()) {
+        start = QDir(versions).exists() ? versions : StartDirectory();
+    }
+    const QString old = chooser_->ChooseFolderIn(start);
+    if (old.isEmpty()) {
+        return;
+    }
+    if (QDir(old).canonicalPath() == QDir(AbsoluteWorkFolder()).canonicalPath()) {
+        reporter_->Error(QStringLiteral("引き継ぎ元に、この版の作業フォルダは選べません。"));
+        return;
+    }
+    CCarryOverDlg dialog(QDir(old).absolutePath(), AbsoluteWorkFolder(), reporter_, this);
+    dialog.exec();
+    if (dialog.Applied()) {
+        RefreshDataFileList(SelectedEdition());
+        SetActionText(QStringLiteral("前バージョンから引き継ぎました"));
+        StartProgressCount();
+    }
 }
 
 void CMainDlg::OnFirstRunOffer() {

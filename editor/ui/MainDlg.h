@@ -78,6 +78,7 @@ class CMainDlg : public QDialog {
     void OnPoImport();
     void OnAbout();
     void OnSetup();
+    void OnCarryOver();
     void OnFirstRunOffer();
     void OnOpenTextSelection(QTreeWidgetItem* item);
     void OnTmxExport();

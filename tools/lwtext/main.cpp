@@ -1,3 +1,4 @@
+#include "CarryOverCommands.h"
 #include "Commands.h"
 #include "MemoryCommands.h"
 #include "PoCommands.h"
@@ -31,8 +32,12 @@ constexpr char kUsage[] =
     "                                  print every entry of DIR that matches, as JSON\n"
     "       lwtext replace [--regex] [--case] [--dry-run] [--yes] DIR PATTERN REPLACEMENT\n"
     "                                  replace every match in the current texts of DIR\n"
-    "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import and\n"
-    "replace ask before they change anything; --yes answers the question in advance.\n";
+    "       lwtext carry-over [--no-fuzzy] [--dry-run] [--yes] OLD NEW\n"
+    "                                  carry the work of folder OLD over to folder NEW\n"
+    "       lwtext keep-version DIR    copy DIR into versions/ beside it, print the copy\n"
+    "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import,\n"
+    "replace and carry-over ask before they change anything; --yes answers the\n"
+    "question in advance.\n";
 
 int Usage(const char* reason) {
     std::fprintf(stderr, "lwtext: %s\n%s", reason, kUsage);
@@ -92,14 +97,22 @@ struct CommandRow {
 // One row a line from here on, so rows added side by side merge cleanly.
 // clang-format off
 constexpr CommandRow kCommands[] = {
-    {"dump", OnePathCommand},  {"export", OnePathCommand}, {"import", OnePathCommand},
-    {"stats", OnePathCommand}, {"check", OnePathCommand},  {"po-export", PoCommand},
-    {"po-import", PoCommand},  {"mark", MarkCommand},      {"note", NoteCommand},
+    {"dump", OnePathCommand},
+    {"export", OnePathCommand},
+    {"import", OnePathCommand},
+    {"stats", OnePathCommand},
+    {"check", OnePathCommand},
+    {"po-export", PoCommand},
+    {"po-import", PoCommand},
+    {"mark", MarkCommand},
+    {"note", NoteCommand},
     {"notes", NotesCommand},
     {"tmx-export", TmxExportCommand},
     {"suggest", SuggestCommand},
     {"search", SearchCommand},
     {"replace", ReplaceCommand},
+    {"carry-over", CarryOverCommand},
+    {"keep-version", KeepVersionCommand},
 };
 // clang-format on
 }  // namespace

@@ -61,12 +61,17 @@ class ScriptedFileChooser : public FileChooser {
         askedStartPaths.append(startPath);
         return ChooseSaveFile(filters, suffix);
     }
+    QString ChooseFolderIn(const QString& startPath) override {
+        askedStartPaths.append(startPath);
+        askedDialogs.append(QStringLiteral("folder"));
+        return Next({}, {});
+    }
 
     std::deque<QString> paths;
     QStringList askedStartPaths;  // one per dialog opened with a start
     QList<QStringList> askedFilters;
     QStringList askedSuffixes;
-    QStringList askedDialogs;  // "open" or "save", in order
+    QStringList askedDialogs;  // "open", "save" or "folder", in order
 
   private:
     QString Next(const QStringList& filters, const QString& suffix) {
