@@ -1,8 +1,10 @@
 #include "DataFile.h"
+#include "HistoryActions.h"
 #include "Messages.h"
 #include "PoExchange.h"
 #include "PoFile.h"
 #include "Reporter.h"
+#include "TextChecks.h"
 #include "WorkFolder.h"
 
 #include <QDir>
@@ -71,6 +73,20 @@ Buckets SortMessages(const PoReadResult& po, const QStringList& names, PoImportR
     return buckets;
 }
 
+// Whether a data file of layout `kind` can hold `text`; counts the reason when not.
+bool Storable(const QString& text, DataFileKind kind, PoImportResult& r) {
+    if (text.size() > kMaxStoredTextLength) {
+        ++r.tooLong;
+    } else if (text.contains(QChar(u'\0'))) {
+        ++r.zeroUnits;
+    } else if (FirstUnstorableUnit(kind, text) >= 0) {
+        ++r.unstorable;
+    } else {
+        return true;
+    }
+    return false;
+}
+
 // Sets the entry's text from `m` when the message is a usable translation of
 // it; counts what it did. Returns true when the text changed.
 bool Apply(const PoMessage& m, TablePair& pair, PoImportResult& r) {
@@ -93,6 +109,8 @@ bool Apply(const PoMessage& m, TablePair& pair, PoImportResult& r) {
         ++r.untranslated;
     } else if (str == pair.current.At(i).Text) {
         ++r.sameAsCurrent;
+    } else if (!Storable(str, pair.current.Kind, r)) {
+        return false;  // this message alone stays out; the file takes the rest
     } else {
         pair.current.At(i).Text = str;
         return true;
@@ -149,6 +167,17 @@ PoImportResult ImportPo(Reporter* owner, const QString& folder, const QStringLis
         return result;
     }
     const Buckets buckets = SortMessages(po, names, result);
+    QStringList touched;
+    for (const QString& name : names) {
+        if (buckets.contains(name)) {
+            touched.append(name);
+        }
+    }
+    if (!RecordBeforeReplacing(owner, folder, bulkop::kPoImport, touched)) {
+        result.status = PoImportResult::Status::NoHistory;
+        result.error = QStringLiteral("%1: cannot record the files in the history").arg(folder);
+        return result;
+    }
     for (const QString& name : names) {
         const auto it = buckets.constFind(name);
         if (it != buckets.constEnd()) {

@@ -8,9 +8,11 @@
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
+class AutosaveJournal;
 class QComboBox;
 class QModelIndex;
 class Reporter;
@@ -48,6 +50,12 @@ class CSelectTextDlg : public QDialog {
     // selected one; does nothing when there is none.
     void JumpToNextUnchanged();
 
+    // The autosave journal of the open file: written within this many
+    // milliseconds of a change, on a thread of its own.
+    static constexpr int kJournalDelayMs = 1000;
+    // Blocks until the journal holds every change made so far (tests).
+    void FlushJournal();
+
     // The dialog always ends with 0.
     int exec() override;
     // Enter: a click on "検索".
@@ -76,7 +84,12 @@ class CSelectTextDlg : public QDialog {
     void Revert();
     void SetUpKeys();
     void AddKey(QWidget* scope, const QList<QKeySequence>& keys, void (CSelectTextDlg::*run)());
-    void OfferCanceled();
+    bool OfferJournal();
+    void OfferCanceled(bool ask);
+    void JournalChanged();
+    void WriteJournal();
+    void SettleJournal(bool workSafe);
+    void KeepDump(const SaveOutcome& outcome);
     void Undo();
     void Redo();
     void EditSelected();
@@ -103,4 +116,6 @@ class CSelectTextDlg : public QDialog {
     QComboBox* filter_ = nullptr;
     QString shownKeyword_;  // the keyword of the rows shown, for a new filter choice
     int changed_ = 0;       // changed entries of the whole table, for the status line
+    std::unique_ptr<AutosaveJournal> journal_;
+    QTimer journalTimer_;  // started by a change, not restarted by the next ones
 };

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "HistoryCommands.h"
 #include "PoCommands.h"
 #include "TerminalReporter.h"
 
@@ -7,17 +8,34 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 constexpr char kUsage[] =
     "usage: lwtext dump FILE           print the text table of a data file as JSON\n"
-    "       lwtext export DIR          write FILE.txt beside every data file of DIR\n"
+    "       lwtext export [--yes] DIR  write FILE.txt beside every data file of DIR\n"
     "       lwtext import [--yes] DIR  read FILE.txt back into every data file of DIR\n"
     "       lwtext po-export DIR OUT.po          write the texts of DIR as a gettext PO file\n"
     "       lwtext po-import [--yes] DIR IN.po   take the translations of a PO file into DIR\n"
     "       lwtext stats DIR           print the changed and total entries of each data file\n"
     "       lwtext check DIR           print the problems of the changed texts of DIR\n"
-    "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import asks\n"
-    "before it changes anything; --yes answers the question in advance.\n";
+    "       lwtext history DIR         list the bulk operations that can be taken back\n"
+    "       lwtext restore [--yes] DIR ID  take back bulk operation ID\n"
+    "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import and\n"
+    "restore ask before they change anything, export before it replaces text files\n"
+    "edited since it wrote them; --yes answers the question in advance.\n";
+
+bool StdinIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return isatty(fileno(stdin)) != 0;
+#endif
+}
 
 int Usage(const char* reason) {
     std::fprintf(stderr, "lwtext: %s\n%s", reason, kUsage);
@@ -30,15 +48,15 @@ int OnePathCommand(const QString& command, QStringList args) {
     if (args.size() != 1) {
         return Usage("expected a command and one path");
     }
-    if (assumeYes && command != QStringLiteral("import")) {
-        return Usage("--yes belongs to import only");
+    if (assumeYes && command != QStringLiteral("import") && command != QStringLiteral("export")) {
+        return Usage("--yes belongs to export and import only");
     }
     TerminalReporter reporter(assumeYes, stdin);
     if (command == QStringLiteral("dump")) {
         return DumpCommand(reporter, args[0]);
     }
     if (command == QStringLiteral("export")) {
-        return ExportCommand(reporter, args[0]);
+        return ExportCommand(reporter, args[0], {assumeYes, StdinIsTerminal()});
     }
     if (command == QStringLiteral("import")) {
         return ImportCommand(reporter, args[0]);
@@ -70,9 +88,9 @@ struct CommandRow {
 };
 
 constexpr CommandRow kCommands[] = {
-    {"dump", OnePathCommand},  {"export", OnePathCommand}, {"import", OnePathCommand},
-    {"stats", OnePathCommand}, {"check", OnePathCommand},  {"po-export", PoCommand},
-    {"po-import", PoCommand},
+    {"dump", OnePathCommand},  {"export", OnePathCommand},  {"import", OnePathCommand},
+    {"stats", OnePathCommand}, {"check", OnePathCommand},   {"po-export", PoCommand},
+    {"po-import", PoCommand},  {"history", HistoryCommand}, {"restore", RestoreCommand},
 };
 }  // namespace
 
