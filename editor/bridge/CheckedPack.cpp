@@ -8,7 +8,16 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
+
+#ifndef _WIN32
+constexpr mode_t kModeBits = 07777;
+constexpr mode_t kNewFileMode = 0666;  // what fopen gives before the umask
+#endif
 
 // A hidden name beside the target, so the final move stays on one file system.
 QString ReserveNameBeside(const QString& archivePath) {
@@ -30,6 +39,28 @@ bool MoveOver(const QString& from, const QString& target) {
     return !error;
 }
 
+// The packed file has the private mode of a temporary file. The archive gets
+// the mode of the one it replaces, or the mode a newly created file gets.
+bool GiveArchiveMode(const QString& packed, const QString& target) {
+#ifndef _WIN32
+    const QByteArray targetPath = QFile::encodeName(target);
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(targetPath.constData(), &old) == 0) {
+        mode = old.st_mode & kModeBits;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = kNewFileMode & ~mask;
+    }
+    return ::chmod(QFile::encodeName(packed).constData(), mode) == 0;
+#else
+    static_cast<void>(packed);
+    static_cast<void>(target);
+    return true;
+#endif
+}
+
 }  // namespace
 
 ArchiveCheckResult PackCffChecked(const QString& archivePath, const QString& workFolder) {
@@ -45,7 +76,8 @@ ArchiveCheckResult PackCffChecked(const QString& archivePath, const QString& wor
     if (PackCff(packed, workFolder)) {
         result = CheckPackedArchive(packed, workFolder);
     }
-    if (result.ok && !MoveOver(packed, QFileInfo(archivePath).absoluteFilePath())) {
+    const QString target = QFileInfo(archivePath).absoluteFilePath();
+    if (result.ok && (!GiveArchiveMode(packed, target) || !MoveOver(packed, target))) {
         result = {};
     }
     if (!result.ok) {

@@ -43,6 +43,13 @@ bool CopyFileBytes(const QString& from, const QString& to) {
     return source.open(QIODevice::ReadOnly) && SaveFileSafely(to, source.readAll());
 }
 
+// Into a new history folder nothing is replaced, and the manifest, written
+// last through the safe writer, tells a whole record from a broken one: a plain
+// copy is enough there, without a sync of every file.
+bool CopyIntoRecord(const QString& from, const QString& to) {
+    return QFile::copy(from, to);
+}
+
 bool ReadFileEntry(const QJsonValue& value, BulkFile& file) {
     if (!value.isObject()) {
         return false;
@@ -173,9 +180,9 @@ QString RecordOperation(const QString& workFolder, const QString& operation,
         file.hadState = file.existed && QFile::exists(StateFilePathOf(work.filePath(name)));
         const bool copied =
             IsHistoryFileName(name) &&
-            (!file.existed || CopyFileBytes(work.filePath(name), saved.filePath(name))) &&
-            (!file.hadState || CopyFileBytes(StateFilePathOf(work.filePath(name)),
-                                             StateFilePathOf(saved.filePath(name))));
+            (!file.existed || CopyIntoRecord(work.filePath(name), saved.filePath(name))) &&
+            (!file.hadState || CopyIntoRecord(StateFilePathOf(work.filePath(name)),
+                                              StateFilePathOf(saved.filePath(name))));
         if (!copied) {
             QDir(saved).removeRecursively();
             return QString();

@@ -31,6 +31,9 @@ QString RunPoImport(Reporter* reporter, FileChooser* chooser, const QString& fol
     switch (result.status) {
         case PoImportResult::Status::NotConfirmed:
             return QString();
+        case PoImportResult::Status::NoHistory:
+            // Reported while the import ran; nothing was written.
+            return QStringLiteral("POインポートを中止しました");
         case PoImportResult::Status::MissingFile:
         case PoImportResult::Status::Unreadable:
             reporter->Error(PoImportSummary(result));

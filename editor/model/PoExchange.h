@@ -33,7 +33,9 @@ PoExportResult ExportPo(const QString& folder, const QStringList& names, const Q
 
 // What an import changed and what it left out.
 struct PoImportResult {
-    enum class Status { Done, NotConfirmed, MissingFile, Unreadable };
+    // NoHistory: the files could not be recorded in the history first, so
+    // none was written.
+    enum class Status { Done, NotConfirmed, MissingFile, Unreadable, NoHistory };
     Status status = Status::Done;
     QString error;  // for MissingFile and Unreadable
     int changedTexts = 0;
@@ -50,6 +52,9 @@ struct PoImportResult {
     int unknown = 0;           // no listed file or no such entry number
     int duplicates = 0;        // every message of a msgctxt given more than once
     int withoutOriginal = 0;   // the file has no usable original to compare with
+    int tooLong = 0;           // msgstr over the 1023 units a data file keeps per text
+    int zeroUnits = 0;         // msgstr holding U+0000, which ends a text in a data file
+    int unstorable = 0;        // msgstr holding a character the file's layout cannot store
     int refusedFiles = 0;      // files left unchanged: text not storable, or write failed
     int refusedTexts = 0;      // the texts those files would have received
 };
@@ -65,8 +70,9 @@ struct PoImportOptions {
 // The import question's check box.
 QString PoFuzzyCheckBoxText();
 
-// Asks the import question through `owner`, then reads `poPath` and writes
-// each accepted msgstr into its entry: a msgstr equal to its msgid marks the
+// Asks the import question through `owner`, then reads `poPath`, records the
+// files it may replace in the history of bulk operations and writes each
+// accepted msgstr into its entry: a msgstr equal to its msgid marks the
 // entry translated as it is, a translator comment becomes the entry's note.
 // Each data file is written whole or not at all, its state file after it; a
 // file that cannot take its new texts is reported to `owner` and left as it

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
@@ -160,7 +161,9 @@ bool IsHeader(const PoMessage& m) {
 }
 
 // The strings are taken as UTF-8; a header naming another charset is refused.
-// No header, or one without a charset, is taken as UTF-8.
+// No header, or one without a charset, is taken as UTF-8. ASCII is a part of
+// UTF-8, and tools write it for files they think hold nothing else: the
+// strings are still checked as UTF-8 one by one.
 bool CharsetIsUtf8(const QByteArray& header) {
     char* field = po_header_field(header.constData(), "Content-Type");
     const QByteArray type = QByteArray(field).toLower();
@@ -170,7 +173,7 @@ bool CharsetIsUtf8(const QByteArray& header) {
         return true;
     }
     const QByteArray charset = type.mid(at + 8).trimmed();
-    return charset == "utf-8" || charset == "utf8";
+    return charset == "utf-8" || charset == "utf8" || charset == "ascii" || charset == "us-ascii";
 }
 
 void CollectMessages(po_file_t file, PoReadResult& result) {
@@ -189,13 +192,47 @@ void CollectMessages(po_file_t file, PoReadResult& result) {
     }
 }
 
+// The header's charset when it names ASCII, as a match in `bytes`; the header
+// is the text before the second message.
+QRegularExpressionMatch AsciiCharsetInHeader(const QByteArray& bytes) {
+    static const QRegularExpression kAsciiCharset(
+        QStringLiteral("charset=(us-)?ascii(?=[\\\\\"\\s])"),
+        QRegularExpression::CaseInsensitiveOption);
+    const qsizetype second = bytes.indexOf("\nmsgid", bytes.indexOf("msgid") + 1);
+    return kAsciiCharset.match(QString::fromLatin1(second < 0 ? bytes : bytes.left(second)));
+}
+
+// gettext's reader refuses a byte above 0x7F in a file whose header says
+// ASCII; such a file is read from a scratch copy whose header says UTF-8.
+// Empty when the file is read as it is.
+QString ScratchCopyAsUtf8(const QString& path, QTemporaryFile& scratch) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    QByteArray bytes = file.readAll();
+    const QRegularExpressionMatch ascii = AsciiCharsetInHeader(bytes);
+    if (!ascii.hasMatch()) {
+        return QString();
+    }
+    bytes.replace(ascii.capturedStart(), ascii.capturedLength(), "charset=UTF-8");
+    if (!scratch.open() || scratch.write(bytes) != bytes.size() || !scratch.flush()) {
+        return QString();
+    }
+    scratch.close();
+    return scratch.fileName();
+}
+
 }  // namespace
 
 PoReadResult ReadPoFile(const QString& path) {
     PoReadResult result;
+    QTemporaryFile scratch(QStringLiteral("%1/lwpo-XXXXXX.po").arg(QDir::tempPath()));
+    const QString asUtf8 = ScratchCopyAsUtf8(path, scratch);
     Diagnostics diagnostics;
     const DiagnosticsScope scope(diagnostics);
-    po_file_t file = GuardedRead(QFile::encodeName(path).constData());
+    po_file_t file =
+        GuardedRead(QFile::encodeName(asUtf8.isEmpty() ? path : asUtf8).constData());
     if (file != nullptr && diagnostics.firstError.isEmpty()) {
         CollectMessages(file, result);
     }

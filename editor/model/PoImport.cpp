@@ -1,11 +1,13 @@
 #include "CheckBoxQuestion.h"
 #include "DataFile.h"
 #include "EntryStateTexts.h"
+#include "HistoryActions.h"
 #include "Messages.h"
 #include "PoExchange.h"
 #include "PoFile.h"
 #include "Reporter.h"
 #include "StorableText.h"
+#include "TextChecks.h"
 #include "WorkFolder.h"
 
 #include <QDir>
@@ -74,6 +76,20 @@ Buckets SortMessages(const PoReadResult& po, const QStringList& names, PoImportR
     return buckets;
 }
 
+// Whether a data file of layout `kind` can hold `text`; counts the reason when not.
+bool Storable(const QString& text, DataFileKind kind, PoImportResult& r) {
+    if (text.size() > kMaxStoredTextLength) {
+        ++r.tooLong;
+    } else if (text.contains(QChar(u'\0'))) {
+        ++r.zeroUnits;
+    } else if (FirstUnstorableUnit(kind, text) >= 0) {
+        ++r.unstorable;
+    } else {
+        return true;
+    }
+    return false;
+}
+
 // The translator comment of `m` as the note of entry `i`. A message without
 // one leaves the note alone: no note is lost to a tool that drops comments.
 void TakeNote(const PoMessage& m, TablePair& pair, int i, PoImportResult& r) {
@@ -127,6 +143,9 @@ bool Apply(const PoMessage& m, TablePair& pair, const PoImportOptions& options, 
     if (m.str.isEmpty()) {
         ++r.untranslated;
         return false;
+    }
+    if (str != pair.current.At(i).Text && !Storable(str, pair.current.Kind, r)) {
+        return false;  // this message alone stays out; the file takes the rest
     }
     const EntryMark mark = MarkFrom(m, str, pair, i);
     const StateRecord* record = pair.states.Find(i);
@@ -246,6 +265,17 @@ PoImportResult ImportPo(Reporter* owner, const QString& folder, const QStringLis
         return result;
     }
     const Buckets buckets = SortMessages(po, names, result);
+    QStringList touched;
+    for (const QString& name : names) {
+        if (buckets.contains(name)) {
+            touched.append(name);
+        }
+    }
+    if (!RecordBeforeReplacing(owner, folder, bulkop::kPoImport, touched)) {
+        result.status = PoImportResult::Status::NoHistory;
+        result.error = QStringLiteral("%1: cannot record the files in the history").arg(folder);
+        return result;
+    }
     for (const QString& name : names) {
         const auto it = buckets.constFind(name);
         if (it != buckets.constEnd()) {

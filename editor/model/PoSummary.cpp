@@ -11,7 +11,8 @@ void AddCount(QStringList& lines, int count, const char* text) {
 }
 
 int LeftOut(const PoImportResult& r) {
-    return r.obsolete + r.mismatched + r.unknown + r.duplicates + r.withoutOriginal;
+    return r.obsolete + r.mismatched + r.unknown + r.duplicates + r.withoutOriginal + r.tooLong +
+           r.zeroUnits + r.unstorable;
 }
 }  // namespace
 
@@ -67,6 +68,9 @@ QString PoImportSummary(const PoImportResult& r) {
     AddCount(lines, r.duplicates, "・msgctxt が重複しているため除外: %1件");
     AddCount(lines, r.withoutOriginal, "・オリジナルファイルがないため除外: %1件");
     AddCount(lines, r.obsolete, "・廃止された訳（#~）のため無視: %1件");
+    AddCount(lines, r.tooLong, "・長すぎる（1023文字を超える）ため除外: %1件");
+    AddCount(lines, r.zeroUnits, "・U+0000 を含むため除外: %1件");
+    AddCount(lines, r.unstorable, "・このファイルに保存できない文字を含むため除外: %1件");
     if (r.refusedFiles > 0) {
         lines.append(QStringLiteral("・保存できなかったファイル: %1個（テキスト%2件）")
                          .arg(r.refusedFiles)

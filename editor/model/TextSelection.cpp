@@ -1,6 +1,7 @@
 #include "TextSelection.h"
 
 #include "CaseFolding.h"
+#include "AutosaveJournal.h"
 #include "DataFile.h"
 #include "EntryStateTexts.h"
 #include "StorableText.h"
@@ -10,6 +11,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -59,6 +62,8 @@ OpenResult TextSelection::OpenSelection(const QString& fileName, Reporter* owner
     modified_ = false;
     history_ = EditHistory();
     canceled_ = TextTable();
+    keepCanceled_ = false;
+    dumped_.clear();
     current_ = TextTable();
     original_ = TextTable();
     hasOriginal_ = false;
@@ -261,6 +266,7 @@ bool TextSelection::HasNewerCanceled() {
         canceled_ = TextTable();
         return false;
     }
+    keepCanceled_ = true;
     return true;
 }
 
@@ -268,14 +274,25 @@ EditOutcome TextSelection::RestoreCanceled() {
     if (canceled_.Count() != current_.Count()) {
         return {};
     }
+    const TextTable kept = std::exchange(canceled_, TextTable());
+    keepCanceled_ = false;
+    return RestoreTexts(kept);
+}
+
+EditOutcome TextSelection::RestoreTexts(const TextTable& kept) {
+    if (kept.Count() != current_.Count()) {
+        return {};
+    }
     EditStep step;
     for (int i = 0; i < current_.Count(); ++i) {
-        const QString& kept = canceled_.At(i).Text;
-        if (kept != current_.At(i).Text) {
-            step.append(TextChange{i, current_.At(i).Text, kept});
+        const QString& text = kept.At(i).Text;
+        if (text != current_.At(i).Text) {
+            step.append(TextChange{i, current_.At(i).Text, text});
         }
     }
-    canceled_ = TextTable();
+    if (step.isEmpty()) {
+        return {};
+    }
     return Commit(std::move(step));
 }
 
@@ -348,23 +365,28 @@ DumpResult TextSelection::DumpCanceled() {
     if (!modified_) {
         return DumpResult::NotNeeded;
     }
-    return SaveTextTableFile(CanceledFileName(), current_) ? DumpResult::Written
-                                                           : DumpResult::WriteFailed;
+    // Work offered back and declined stays where it is. Later dumps of this
+    // opening replace its first one.
+    if (dumped_.isEmpty()) {
+        const bool keepOld = keepCanceled_ && QFileInfo::exists(CanceledFileName());
+        dumped_ = keepOld ? AsideNameOf(CanceledFileName()) : CanceledFileName();
+    }
+    return SaveTextTableFile(dumped_, current_) ? DumpResult::Written : DumpResult::WriteFailed;
 }
 
 QString TextSelection::SaveFailedText(const SaveOutcome& outcome) const {
     QString text = QStringLiteral("保存に失敗しました");
     if (outcome.dump == DumpResult::Written) {
-        text += QStringLiteral("\n変更内容は ") + CanceledFileName() +
+        text += QStringLiteral("\n変更内容は ") + DumpedFileName() +
                 QStringLiteral(" に書き出しました");
     } else if (outcome.dump == DumpResult::WriteFailed) {
-        text += QStringLiteral("\n変更内容を ") + CanceledFileName() +
+        text += QStringLiteral("\n変更内容を ") + DumpedFileName() +
                 QStringLiteral(" に書き出すこともできませんでした");
     }
     return text;
 }
 
 QString TextSelection::DumpFailedText() const {
-    return QStringLiteral("変更内容を ") + CanceledFileName() +
+    return QStringLiteral("変更内容を ") + DumpedFileName() +
            QStringLiteral(" に書き出せませんでした");
 }

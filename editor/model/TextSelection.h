@@ -144,6 +144,8 @@ class TextSelection {
     // Makes the canceled file's texts the current texts, as one undoable step
     // that marks the selection changed. Touches no file.
     EditOutcome RestoreCanceled();
+    // The same for the texts of any table of as many entries (a journal's).
+    EditOutcome RestoreTexts(const TextTable& kept);
 
     // Marks the selection changed. On the first call returns `title` (at most
     // 255 units of it) with "*" appended; later calls return nothing.
@@ -157,7 +159,11 @@ class TextSelection {
     // the history stays, so an undo marks it changed again.
     SaveOutcome SaveSelection();
     // Every other way out: with changes writes the table to the canceled file.
+    // A canceled file that was offered back and not restored is never
+    // replaced: the table then goes to CanceledFileName() + ".<time stamp>".
+    // DumpedFileName() tells which file was (or was to be) written.
     DumpResult DumpCanceled();
+    QString DumpedFileName() const { return dumped_.isEmpty() ? CanceledFileName() : dumped_; }
 
     // The text for the message box after a failed Save: "保存に失敗しました",
     // followed by a line telling where the changes went.
@@ -223,4 +229,8 @@ class TextSelection {
     TextTable canceled_;  // read by HasNewerCanceled
     EntryStates states_;
     StateFileRead stateRead_ = StateFileRead::Absent;
+    // A newer canceled file was found at opening and its texts are not in the
+    // table: it holds work nothing else holds.
+    bool keepCanceled_ = false;
+    QString dumped_;  // the file DumpCanceled wrote last, or tried to
 };

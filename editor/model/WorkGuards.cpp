@@ -1,5 +1,6 @@
 #include "WorkGuards.h"
 
+#include "ExportRecord.h"
 #include "Reporter.h"
 #include "WorkFolder.h"
 
@@ -8,11 +9,22 @@
 
 QStringList TextFilesNewerThanData(const QString& folder, const QStringList& dataFileNames) {
     const QDir dir(folder);
+    ExportRecord record;
+    ReadExportRecord(folder, record);
     QStringList newer;
     for (const QString& name : dataFileNames) {
         const QFileInfo data(dir.filePath(name));
         const QFileInfo text(dir.filePath(name + QStringLiteral(".txt")));
-        if (text.exists() && (!data.exists() || text.lastModified() > data.lastModified())) {
+        if (!text.exists()) {
+            continue;
+        }
+        // What Export wrote counts as changed only once its bytes differ;
+        // a text file Export never wrote, by its time.
+        const auto written = record.constFind(text.fileName());
+        const bool changed = written != record.constEnd()
+                                 ? !MatchesExport(text.filePath(), *written)
+                                 : !data.exists() || text.lastModified() > data.lastModified();
+        if (changed) {
             newer.append(text.fileName());
         }
     }

@@ -9,8 +9,10 @@
 
 class Reporter;
 
-// The text files (data file name + ".txt") in `folder` that exist and are newer
-// than their data file: work an Export would replace. In list order.
+// The text files (data file name + ".txt") in `folder` that hold work an Export
+// would replace, in list order: those whose bytes changed since Export wrote
+// them (see ExportRecord.h), and those Export never wrote that are newer than
+// their data file.
 QStringList TextFilesNewerThanData(const QString& folder, const QStringList& dataFileNames);
 // "…%1個…%2…": how many such files there are and the first of them.
 QString ExportOverwriteQuestion(const QStringList& newerTextFiles);

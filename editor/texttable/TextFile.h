@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QIODevice;
 class Reporter;
 
@@ -23,3 +25,10 @@ int ReadTextFileLines(Reporter* owner, QIODevice& file, QStringList& lines);
 // -1 when it was not confirmed.
 int ExportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames);
 int ImportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames);
+
+// Called once the import was confirmed and before it writes anything, with the
+// data files it may replace (those with a text file). False stops the import
+// with nothing written (ImportAllTexts then gives -1).
+using BeforeImportWrites = std::function<bool(const QStringList& dataFileNames)>;
+int ImportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames,
+                   const BeforeImportWrites& beforeWriting);

@@ -1,11 +1,16 @@
 #include "DataFile.h"
+#include "ExportRecord.h"
 #include "Messages.h"
 #include "Reporter.h"
 #include "ScopedCurrentDirectory.h"
 #include "TextFile.h"
 
+#include "SafeFile.h"
+
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace {
 QString TextFileName(const QString& dataFileName) {
@@ -19,8 +24,8 @@ void Report(Reporter* owner, const QString& text) {
 }
 
 // One data file of the export; runs in the work folder. True when its text
-// file was written.
-bool ExportOne(Reporter* owner, const QString& name) {
+// file was written; `written` then tells what it holds.
+bool ExportOne(Reporter* owner, const QString& name, ExportedText& written) {
     QFile data(name);
     if (!data.open(QIODevice::ReadOnly)) {
         return false;  // missing or locked: no text file for it
@@ -29,14 +34,14 @@ bool ExportOne(Reporter* owner, const QString& name) {
     TextTable table;
     ReadTextTable(nullptr, data, table);
     data.close();
-    QSaveFile text(TextFileName(name));
-    // A failed flush of buffered bytes must not be committed over the old file.
-    if (!text.open(QIODevice::WriteOnly) || WriteTextFile(text, table) != 1 || !text.flush() ||
-        !text.commit()) {
-        text.cancelWriting();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (WriteTextFile(buffer, table) != 1 || !SaveFileSafely(TextFileName(name), bytes)) {
         Report(owner, messages::CannotWrite(TextFileName(name)));
         return false;
     }
+    written = ExportedTextOf(bytes);
     return true;
 }
 
@@ -108,19 +113,41 @@ bool ImportOne(Reporter* owner, const QString& name) {
 }  // namespace
 
 int ExportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames) {
-    int written = 0;
+    ExportRecord record;
     for (const QString& name : dataFileNames) {
         const ScopedCurrentDirectory inWorkFolder(workFolder);
-        if (inWorkFolder.Switched() && ExportOne(owner, name)) {
-            ++written;
+        ExportedText written;
+        if (inWorkFolder.Switched() && ExportOne(owner, name, written)) {
+            record.insert(TextFileName(name), written);
         }
     }
-    return written;
+    // Without the record the next Export asks again; nothing else is lost.
+    if (!record.isEmpty()) {
+        UpdateExportRecord(workFolder, record);
+    }
+    return static_cast<int>(record.size());
 }
 
 int ImportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames) {
+    return ImportAllTexts(owner, workFolder, dataFileNames, BeforeImportWrites());
+}
+
+int ImportAllTexts(Reporter* owner, const QString& workFolder, const QStringList& dataFileNames,
+                   const BeforeImportWrites& beforeWriting) {
     if (owner == nullptr || !owner->ConfirmDangerous(messages::ImportQuestion())) {
         return -1;
+    }
+    if (beforeWriting) {
+        QStringList withText;
+        const QDir folder(workFolder);
+        for (const QString& name : dataFileNames) {
+            if (QFileInfo::exists(folder.filePath(TextFileName(name)))) {
+                withText.append(name);
+            }
+        }
+        if (!beforeWriting(withText)) {
+            return -1;
+        }
     }
     int read = 0;
     for (const QString& name : dataFileNames) {

@@ -53,9 +53,10 @@ QString CEditTextDlg::LimitText(const QString& text) {
     if (text.size() <= kMaxTextLength) {
         return text;
     }
-    const int end =
-        text[kMaxTextLength - 1].isHighSurrogate() ? kMaxTextLength - 1 : kMaxTextLength;
-    return text.left(end);
+    const QChar last = text[kMaxTextLength - 1];
+    const bool splitsPair =
+        last.isHighSurrogate() || (last == u'\r' && text[kMaxTextLength] == u'\n');
+    return text.left(splitsPair ? kMaxTextLength - 1 : kMaxTextLength);
 }
 
 CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent, Reporter* reporter)
@@ -70,7 +71,7 @@ CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent, Reporter* 
     connect(ui_->okButton, &QPushButton::clicked, this, &CEditTextDlg::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &CEditTextDlg::reject);
 
-    const bool hasOriginal = !request_.OriginalText.isEmpty();
+    const bool hasOriginal = request_.HasOriginalFile;
     ui_->originalEdit->setPlainText(hasOriginal ? request_.OriginalText : kNoOriginalText);
     ui_->replaceAllCheck->setEnabled(hasOriginal);
     ui_->currentEdit->setPlainText(shown_.text);

@@ -36,6 +36,9 @@ struct EditTextRequest {
     QString Note{};
     bool Review = false;
     bool StatesEditable = false;
+    // Whether the data file has its original file. An entry whose original
+    // wording is empty still has one.
+    bool HasOriginalFile = true;
 };
 
 // The modal window in which one text is rewritten. It changes no table: OK
@@ -50,7 +53,8 @@ class CEditTextDlg : public QDialog {
     static constexpr int kMaxTextLength = 1023;
 
     // Cuts a text after kMaxTextLength units, without leaving the first half of
-    // a surrogate pair at the end: a lone half is no character.
+    // a surrogate pair or a CR without its LF at the end: a lone half is no
+    // character, and a CR LF pair is one line break.
     static QString LimitText(const QString& text);
 
     // Messages go to `reporter`, or to message boxes owned by this dialog.

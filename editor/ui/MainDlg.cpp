@@ -9,6 +9,8 @@
 #include "Editions.h"
 #include "ElidedText.h"
 #include "FileDialogFolders.h"
+#include "HistoryActions.h"
+#include "HistoryDlg.h"
 #include "InitDlg.h"
 #include "MemoryService.h"
 #include "KeepVersion.h"
@@ -111,6 +113,7 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     connect(ui_->buttonPoExport, &QPushButton::clicked, this, &CMainDlg::OnPoExport);
     connect(ui_->buttonPoImport, &QPushButton::clicked, this, &CMainDlg::OnPoImport);
     connect(ui_->buttonCarryOver, &QPushButton::clicked, this, &CMainDlg::OnCarryOver);
+    connect(ui_->buttonHistory, &QPushButton::clicked, this, &CMainDlg::OnHistory);
     connect(ui_->buttonAbout, &QPushButton::clicked, this, &CMainDlg::OnAbout);
     connect(ui_->buttonSetup, &QPushButton::clicked, this, &CMainDlg::OnSetup);
     connect(ui_->listFiles, &QTreeWidget::itemDoubleClicked, this, &CMainDlg::OnOpenTextSelection);
@@ -302,6 +305,11 @@ void CMainDlg::OnLoad() {
         return;
     }
     RememberCffFolder(TheEditorState(), path);
+    // The data files the archive may replace can be taken back from "履歴...".
+    if (!RecordBeforeReplacing(reporter_, AbsoluteWorkFolder(), bulkop::kLoadCff,
+                               ListDataFiles(AbsoluteWorkFolder()))) {
+        return;
+    }
     bool ok = false;
     {
         BusyCursor busy;
@@ -353,6 +361,8 @@ void CMainDlg::OnSave() {
         RefreshDataFileList(SelectedEdition());
         SetActionText(QStringLiteral("%1 に保存しました").arg(QFileInfo(path).fileName()));
     } else {
+        // The line must not go on telling of an earlier save.
+        SetActionText(QStringLiteral("%1 に保存できませんでした").arg(QFileInfo(path).fileName()));
         reporter_->Error(PackFailedMessage(packed.dataFile));
         SetActionText(QStringLiteral("cffの保存に失敗しました"));
     }
@@ -360,7 +370,11 @@ void CMainDlg::OnSave() {
 
 void CMainDlg::OnImport() {
     StartAction();
-    const int read = ImportAllTexts(reporter_, SelectedEdition(), ListedDataFiles());
+    const QString folder = AbsoluteWorkFolder();
+    const int read = ImportAllTexts(
+        reporter_, SelectedEdition(), ListedDataFiles(), [this, folder](const QStringList& files) {
+            return RecordBeforeReplacing(reporter_, folder, bulkop::kImport, files);
+        });
     if (read >= 0) {
         SetActionText(QStringLiteral("%1個のテキストファイルを読み込みました").arg(read));
         // The data files have new texts: count them again.
@@ -394,6 +408,15 @@ void CMainDlg::OnPoImport() {
         // The data files may have new texts: count them again.
         StartProgressCount();
         RebuildEditorMemory(StartDirectory());
+    }
+}
+
+void CMainDlg::OnHistory() {
+    CHistoryDlg history(AbsoluteWorkFolder(), services_.InjectedReporter(), this);
+    history.exec();
+    if (!history.RestoredLine().isEmpty()) {
+        RefreshDataFileList(SelectedEdition());
+        SetActionText(history.RestoredLine());
     }
 }
 

@@ -76,6 +76,7 @@ class CMainDlg : public QDialog {
     void OnExport();
     void OnPoExport();
     void OnPoImport();
+    void OnHistory();
     void OnAbout();
     void OnSetup();
     void OnCarryOver();

@@ -1,5 +1,6 @@
 #include "SelectTextDlg.h"
 
+#include "AutosaveJournal.h"
 #include "ClipboardText.h"
 #include "DialogPlacement.h"
 #include "DialogUnits.h"
@@ -85,7 +86,12 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
     if (selection_.StateRead() == StateFileRead::Unreadable) {
         stateNotice_ = StateUnreadableText(selection_.StateFileName());
     }
-    OfferCanceled();
+    journal_ = std::make_unique<AutosaveJournal>(fileName);
+    journalTimer_.setSingleShot(true);
+    journalTimer_.setInterval(kJournalDelayMs);
+    connect(&journalTimer_, &QTimer::timeout, this, &CSelectTextDlg::WriteJournal);
+    // Work a crash left in the journal comes before what a Cancel kept.
+    OfferCanceled(!OfferJournal());
     changed_ = CountChanged(selection_);
     // The current folder is the edition's work folder, named as the edition.
     consistency_.Load(QDir::current().dirName(), selection_);
@@ -107,11 +113,36 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
     SetUpKeys();
 }
 
+// A journal newer than the data file is work of a session that did not end in
+// order. Asked by the main dialog (default Yes); a No keeps the journal aside.
+bool CSelectTextDlg::OfferJournal() {
+    const std::optional<JournalFound> found =
+        FindNewerJournal(selection_.FileName(), selection_.CurrentTable());
+    if (!found) {
+        // A journal that cannot be offered is still never written over.
+        SetJournalAside(selection_.FileName());
+        return false;
+    }
+    QWidget* owner = parentWidget() != nullptr ? parentWidget() : this;
+    MessageBoxReporter ownerBoxes(owner);
+    Reporter* asker =
+        services_.InjectedReporter() != nullptr ? services_.InjectedReporter() : &ownerBoxes;
+    if (!asker->Confirm(JournalRestoreQuestion(found->changes, selection_.FileName()))) {
+        SetJournalAside(selection_.FileName());
+        return false;
+    }
+    selection_.RestoreTexts(found->table);
+    setWindowTitle(selection_.Title());
+    JournalChanged();
+    return true;
+}
+
 // The changes a Cancel kept are offered back once, before the list is filled.
 // This dialog is not shown yet, so its own message box would stand in a corner
 // of the screen: the offer is owned by (and centred on) the window that opened it.
-void CSelectTextDlg::OfferCanceled() {
-    if (!selection_.HasNewerCanceled()) {
+// Without `ask` the canceled file is only noted, so no Cancel replaces it.
+void CSelectTextDlg::OfferCanceled(bool ask) {
+    if (!selection_.HasNewerCanceled() || !ask) {
         return;
     }
     MessageBoxReporter openerBoxes(parentWidget());
@@ -124,6 +155,55 @@ void CSelectTextDlg::OfferCanceled() {
     }
     selection_.RestoreCanceled();
     setWindowTitle(selection_.Title());
+    JournalChanged();
+}
+
+void CSelectTextDlg::JournalChanged() {
+    if (!journalTimer_.isActive()) {
+        journalTimer_.start();
+    }
+}
+
+void CSelectTextDlg::WriteJournal() {
+    if (selection_.Modified()) {
+        journal_->Write(selection_.CurrentTable());
+    } else {
+        journal_->Remove();  // back at the saved texts: nothing to keep
+    }
+}
+
+void CSelectTextDlg::FlushJournal() {
+    if (journalTimer_.isActive()) {
+        journalTimer_.stop();
+        WriteJournal();
+    }
+    if (journal_) {
+        journal_->WaitForWrites();
+    }
+}
+
+// The journal goes once the work is in the data file or the canceled file;
+// otherwise it is brought up to date and stays.
+void CSelectTextDlg::SettleJournal(bool workSafe) {
+    if (!journal_) {
+        return;
+    }
+    journalTimer_.stop();
+    if (workSafe) {
+        journal_->Remove();
+    } else {
+        WriteJournal();
+        journal_->WaitForWrites();
+    }
+}
+
+void CSelectTextDlg::KeepDump(const SaveOutcome& outcome) {
+    if (outcome.result == SaveResult::CreateFailed) {
+        reporter_->Information(selection_.SaveFailedText(outcome));
+    }
+    if (outcome.dump == DumpResult::Written) {
+        canceledDump_ = selection_.DumpedFileName();
+    }
 }
 
 // The row keys act on the list when it has the focus, as the menu does; the
@@ -162,7 +242,9 @@ void CSelectTextDlg::AddKey(QWidget* scope, const QList<QKeySequence>& keys,
     scope->addAction(action);
 }
 
-CSelectTextDlg::~CSelectTextDlg() = default;
+CSelectTextDlg::~CSelectTextDlg() {
+    journalTimer_.stop();
+}
 
 void CSelectTextDlg::SetUpList() {
     QTableView* list = ui_->textList;
@@ -297,32 +379,29 @@ void CSelectTextDlg::reject() {
         return;
     }
     const DumpResult dump = selection_.DumpCanceled();
+    SettleJournal(dump != DumpResult::WriteFailed);
     if (dump == DumpResult::WriteFailed) {
         reporter_->Information(selection_.DumpFailedText());
     } else if (dump == DumpResult::Written) {
-        canceledDump_ = selection_.CanceledFileName();
+        canceledDump_ = selection_.DumpedFileName();
     }
     EndWithZero();
 }
 
 void CSelectTextDlg::Save() {
     const SaveOutcome outcome = selection_.SaveSelection();
-    if (outcome.result == SaveResult::CreateFailed) {
-        reporter_->Information(selection_.SaveFailedText(outcome));
-    }
     savedMessage_ = SaveMessage(outcome);
-    if (outcome.dump == DumpResult::Written) {
-        canceledDump_ = selection_.CanceledFileName();
-    }
+    SettleJournal(outcome.dump != DumpResult::WriteFailed);
+    KeepDump(outcome);
     EndWithZero();
 }
 
-// Ctrl+S: the files as "保存" writes them, and the dialog stays open.
+// Ctrl+S: the files as "保存" writes them, and the dialog stays open. A failed
+// save keeps the work exactly as "保存" does.
 void CSelectTextDlg::SaveInPlace() {
     const SaveOutcome outcome = selection_.SaveSelection();
-    if (outcome.result == SaveResult::CreateFailed) {
-        reporter_->Information(selection_.SaveFailedText(outcome));
-    }
+    SettleJournal(outcome.dump != DumpResult::WriteFailed);
+    KeepDump(outcome);
     setWindowTitle(selection_.Title());
     RebuildEditorMemory(StartDirectory());  // the saved texts join the memory
     Say(SaveMessage(outcome));
@@ -465,6 +544,7 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
     request.Note = selection_.Note(position);
     request.Review = selection_.Status(position) == EntryStatus::Review;
     request.StatesEditable = selection_.StateRefusal().isEmpty();
+    request.HasOriginalFile = selection_.HasOriginal();
     // With a usable original the edit dialog checks the text as it is typed.
     const std::unique_ptr<CEditTextDlg> dialog =
         selection_.HasOriginal()
@@ -507,6 +587,7 @@ void CSelectTextDlg::ShowOutcome(const EditOutcome& outcome) {
         // The texts changed: an answer to an earlier action no longer holds.
         message_.clear();
         UpdateStatus();
+        JournalChanged();
     }
     if (outcome.newTitle) {
         setWindowTitle(*outcome.newTitle);

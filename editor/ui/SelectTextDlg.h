@@ -10,9 +10,11 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
+class AutosaveJournal;
 class QComboBox;
 class QModelIndex;
 class Reporter;
@@ -58,6 +60,12 @@ class CSelectTextDlg : public QDialog {
     // the dialog shows; does nothing when the list does not show that entry.
     void SelectEntry(int number);
 
+    // The autosave journal of the open file: written within this many
+    // milliseconds of a change, on a thread of its own.
+    static constexpr int kJournalDelayMs = 1000;
+    // Blocks until the journal holds every change made so far (tests).
+    void FlushJournal();
+
     // The dialog always ends with 0.
     int exec() override;
     // Enter: a click on "検索".
@@ -90,7 +98,12 @@ class CSelectTextDlg : public QDialog {
     void EditNote();
     void SetUpKeys();
     void AddKey(QWidget* scope, const QList<QKeySequence>& keys, void (CSelectTextDlg::*run)());
-    void OfferCanceled();
+    bool OfferJournal();
+    void OfferCanceled(bool ask);
+    void JournalChanged();
+    void WriteJournal();
+    void SettleJournal(bool workSafe);
+    void KeepDump(const SaveOutcome& outcome);
     void Undo();
     void Redo();
     void EditSelected();
@@ -125,4 +138,6 @@ class CSelectTextDlg : public QDialog {
     QString message_;       // the answer to the last action
     QString savedMessage_;
     QSet<int> unsaved_;  // entries set since the last save
+    std::unique_ptr<AutosaveJournal> journal_;
+    QTimer journalTimer_;  // started by a change, not restarted by the next ones
 };

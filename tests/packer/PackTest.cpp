@@ -145,6 +145,27 @@ TEST(Pack, ListsOnlyVisibleRegularDataFiles) {
     EXPECT_EQ(ReadBytes(w / "out.cff"), BuildArchive({c3, c4}));
 }
 
+// The editor keeps copies of data files in the work folder's .history folder
+// and a hidden record of its exports; the pack takes only the data files of
+// the work folder itself.
+TEST(Pack, NeverTakesTheEditorsHistoryOrHiddenFiles) {
+    ScratchFolder scratch;
+    const fs::path w = scratch.work();
+    WriteBytes(w / "0001-1_1_1.dat", TextBytes("current"));
+    const fs::path saved = w / ".history" / "20261215-120000 import";
+    fs::create_directories(saved);
+    WriteBytes(saved / "0001-1_1_1.dat", TextBytes("before the import"));
+    WriteBytes(saved / "0002-1_1_1.dat", TextBytes("only in the history"));
+    WriteBytes(saved / "manifest.json", TextBytes("{}"));
+    WriteBytes(w / ".exported-texts.json", TextBytes("{}"));
+    WriteBytes(w / "0001-1_1_1.dat.autosave", TextBytes("journal"));
+    const RunResult run = RunPacker(scratch, w, {"p", "out.cff"});
+    const TestChunk c1 = ChunkOf(TextBytes("current"), 1, 1, 1);
+    EXPECT_EQ(run.out, Banner() + AddingLines("0001-1_1_1.dat", c1) + "Success, 1 files.\n");
+    EXPECT_EQ(ReadBytes(w / "out.cff"), BuildArchive({c1}));
+    EXPECT_EQ(ReadBytes(saved / "0001-1_1_1.dat"), TextBytes("before the import"));
+}
+
 // A chunk file that cannot be created (its name is taken by a folder) fails the
 // compression: the data file is skipped, the others are packed.
 TEST(Pack, SkipsADataFileWhoseChunkFileCannotBeCreated) {

@@ -1,9 +1,11 @@
 #include "Commands.h"
 
 #include "DataFile.h"
+#include "HistoryActions.h"
 #include "Json.h"
 #include "PackerBridge.h"
 #include "TextFile.h"
+#include "WorkGuards.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,12 +58,23 @@ int DumpCommand(Reporter& reporter, const QString& path) {
     return kExitOk;
 }
 
-int ExportCommand(Reporter& reporter, const QString& folder) {
+int ExportCommand(Reporter& reporter, const QString& folder, const ExportAnswer& answer) {
     if (!FolderExists(folder)) {
         return kExitFailed;
     }
     const QDir dir(folder);
-    ExportAllTexts(&reporter, dir.absolutePath(), DataFileNames(dir));
+    const QStringList names = DataFileNames(dir);
+    // Text files edited since the last export are work: asked first, as the
+    // main dialog asks. Without a terminal nobody can answer.
+    const QStringList edited = TextFilesNewerThanData(dir.absolutePath(), names);
+    if (!edited.isEmpty() && !answer.assumeYes &&
+        (!answer.interactive || !ConfirmExport(&reporter, dir.absolutePath(), names))) {
+        Fail(QStringLiteral("export would replace text files changed since they were "
+                            "written: %1 (--yes replaces them)")
+                 .arg(edited.join(QStringLiteral(", "))));
+        return kExitFailed;
+    }
+    ExportAllTexts(&reporter, dir.absolutePath(), names);
     return kExitOk;
 }
 
@@ -70,6 +83,12 @@ int ImportCommand(Reporter& reporter, const QString& folder) {
         return kExitFailed;
     }
     const QDir dir(folder);
-    ImportAllTexts(&reporter, dir.absolutePath(), DataFileNames(dir));
-    return kExitOk;
+    const QString absolute = dir.absolutePath();
+    bool recorded = true;
+    const int read =
+        ImportAllTexts(&reporter, absolute, DataFileNames(dir), [&](const QStringList& files) {
+            recorded = RecordBeforeReplacing(&reporter, absolute, bulkop::kImport, files);
+            return recorded;
+        });
+    return read < 0 && !recorded ? kExitFailed : kExitOk;
 }

@@ -53,6 +53,7 @@ int PoImportCommand(Reporter& reporter, const QString& folder, const QString& po
     switch (result.status) {
         case PoImportResult::Status::MissingFile:
         case PoImportResult::Status::Unreadable:
+        case PoImportResult::Status::NoHistory:
             Fail(result.error);
             return kExitFailed;
         case PoImportResult::Status::NotConfirmed:
@@ -61,5 +62,10 @@ int PoImportCommand(Reporter& reporter, const QString& folder, const QString& po
             break;
     }
     reporter.Information(PoImportSummary(result));
+    // A data file left unwritten is a failure, whatever else went in.
+    if (result.refusedFiles > 0) {
+        Fail(QStringLiteral("%1 data file(s) could not be written").arg(result.refusedFiles));
+        return kExitFailed;
+    }
     return kExitOk;
 }

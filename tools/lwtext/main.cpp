@@ -1,6 +1,7 @@
 #include "CarryOverCommands.h"
 #include "Commands.h"
 #include "MemoryCommands.h"
+#include "HistoryCommands.h"
 #include "PoCommands.h"
 #include "StateCommands.h"
 #include "SearchCommands.h"
@@ -11,10 +12,16 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 constexpr char kUsage[] =
     "usage: lwtext dump FILE           print the text table of a data file as JSON\n"
-    "       lwtext export DIR          write FILE.txt beside every data file of DIR\n"
+    "       lwtext export [--yes] DIR  write FILE.txt beside every data file of DIR\n"
     "       lwtext import [--yes] DIR  read FILE.txt back into every data file of DIR\n"
     "       lwtext po-export DIR OUT.po          write the texts of DIR as a gettext PO file\n"
     "       lwtext po-import [--yes] [--fuzzy] DIR IN.po   take the translations of a PO file\n"
@@ -35,9 +42,20 @@ constexpr char kUsage[] =
     "       lwtext carry-over [--no-fuzzy] [--dry-run] [--yes] OLD NEW\n"
     "                                  carry the work of folder OLD over to folder NEW\n"
     "       lwtext keep-version DIR    copy DIR into versions/ beside it, print the copy\n"
+    "       lwtext history DIR         list the bulk operations that can be taken back\n"
+    "       lwtext restore [--yes] DIR ID  take back bulk operation ID\n"
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import,\n"
-    "replace and carry-over ask before they change anything; --yes answers the\n"
-    "question in advance.\n";
+    "replace, carry-over and restore ask before they change anything, export before it\n"
+    "replaces text files edited since it wrote them; --yes answers the question in\n"
+    "advance.\n";
+
+bool StdinIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return isatty(fileno(stdin)) != 0;
+#endif
+}
 
 int Usage(const char* reason) {
     std::fprintf(stderr, "lwtext: %s\n%s", reason, kUsage);
@@ -50,15 +68,15 @@ int OnePathCommand(const QString& command, QStringList args) {
     if (args.size() != 1) {
         return Usage("expected a command and one path");
     }
-    if (assumeYes && command != QStringLiteral("import")) {
-        return Usage("--yes belongs to import only");
+    if (assumeYes && command != QStringLiteral("import") && command != QStringLiteral("export")) {
+        return Usage("--yes belongs to export and import only");
     }
     TerminalReporter reporter(assumeYes, stdin);
     if (command == QStringLiteral("dump")) {
         return DumpCommand(reporter, args[0]);
     }
     if (command == QStringLiteral("export")) {
-        return ExportCommand(reporter, args[0]);
+        return ExportCommand(reporter, args[0], {assumeYes, StdinIsTerminal()});
     }
     if (command == QStringLiteral("import")) {
         return ImportCommand(reporter, args[0]);
@@ -113,6 +131,8 @@ constexpr CommandRow kCommands[] = {
     {"replace", ReplaceCommand},
     {"carry-over", CarryOverCommand},
     {"keep-version", KeepVersionCommand},
+    {"history", HistoryCommand},
+    {"restore", RestoreCommand},
 };
 // clang-format on
 }  // namespace

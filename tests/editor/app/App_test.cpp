@@ -2,10 +2,13 @@
 // file of an orderly exit. The host runs the real start-up (see AppHost.cpp).
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <ostream>
 #include <string>
@@ -142,6 +145,73 @@ TEST_F(AppTest, LockOfACrashedCopyDoesNotBlock) {
     Start(next, QStringLiteral("enter"));
     EXPECT_FALSE(WaitForLine(next, QStringLiteral("SHOWN|")).isEmpty());
     EXPECT_EQ(Finish(next), 1);
+}
+
+// A six-byte-key data file: lead 1, then per entry a key ending 03 00, the
+// length and the UTF-16LE text. Built here byte by byte.
+QByteArray SixByteKeyFile(const QStringList& texts) {
+    QByteArray bytes("\x01\x00\x00\x00", 4);
+    for (int i = 0; i < texts.size(); ++i) {
+        bytes.append(static_cast<char>(i)).append(QByteArray("\x00\x00\x00\x03\x00", 5));
+        const auto length = static_cast<uint32_t>(texts[i].size());
+        for (int b = 0; b < 4; ++b) {
+            bytes.append(static_cast<char>((length >> (8 * b)) & 0xFF));
+        }
+        for (const QChar c : texts[i]) {
+            bytes.append(static_cast<char>(c.unicode() & 0xFF))
+                .append(static_cast<char>(c.unicode() >> 8));
+        }
+    }
+    return bytes;
+}
+
+// The editor killed with an unsaved edit: the journal holds it, and the next
+// start offers it back (default Yes) and restores it as an unsaved change.
+TEST_F(AppTest, AnEditSurvivesAKilledEditor) {
+    const QString work = program_ + QStringLiteral("/Ashen Crown/");
+    const QString data = work + QStringLiteral("0001-0002_3_4.dat");
+    const QByteArray bytes = SixByteKeyFile({QStringLiteral("one"), QStringLiteral("two")});
+    for (const QString& name : {data, data + QStringLiteral(".org")}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    // Older than anything the editor writes from now on.
+    QFile dataFile(data);
+    ASSERT_TRUE(dataFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(dataFile.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+    dataFile.close();
+
+    QProcess killed;
+    Start(killed, QStringLiteral("edit"));
+    const QString edited = WaitForLine(killed, QStringLiteral("EDITED|"));
+    ASSERT_TRUE(edited.endsWith(u'*')) << edited.toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(data + QStringLiteral(".autosave")) && clock.elapsed() < kRunMs) {
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(QFile::exists(data + QStringLiteral(".autosave")));
+    killed.kill();  // SIGKILL: no handler, no orderly end
+    ASSERT_TRUE(killed.waitForFinished(kRunMs));
+    EXPECT_EQ(killed.exitStatus(), QProcess::CrashExit);
+    QFile after(data);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);  // the edit was never saved
+    after.close();
+
+    QProcess next;
+    Start(next, QStringLiteral("reopen"));
+    EXPECT_EQ(WaitForLine(next, QStringLiteral("MESSAGE|確認|前回の編集中")),
+              QStringLiteral("MESSAGE|確認|前回の編集中の変更（1件）を復元しますか？\\n"
+                             "0001-0002_3_4.dat"));
+    EXPECT_EQ(WaitForLine(next, QStringLiteral("ROWS|")),
+              QStringLiteral("ROWS|edited,two|編集するテキストを選択(File:0001-0002_3_4.dat)*"));
+    EXPECT_EQ(Finish(next), 1);
+    // Esc kept the restored edit in the canceled file, and the journal went.
+    EXPECT_TRUE(QFile::exists(data + QStringLiteral(".canceled")));
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral(".autosave")));
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // beside the chosen name that replaces it only after the check.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -276,6 +280,44 @@ TEST_F(SaveArchiveTest, BadPackLeavesTheOldArchiveAndNoNewFile) {
     InstallPacker("truncate -s 40 \"$2\"");
     EXPECT_FALSE(PackCffChecked(archive_, work_).ok);
     EXPECT_FALSE(QFileInfo::exists(archive_));
+}
+
+// The packed file starts with a temporary file's private mode; the archive
+// must not keep it.
+TEST_F(SaveArchiveTest, TheArchiveGetsTheModeOfANewFileOrOfTheOneItReplaces) {
+    InstallPacker();
+    PutBothDataFiles();
+    const mode_t savedMask = ::umask(022);
+    const struct {
+        const char* name;
+        std::optional<QFile::Permissions> older;  // none: no older archive
+        QFile::Permissions expected;
+    } cases[] = {
+        {"new archive", std::nullopt,
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther},
+        {"replaces a 0640 archive", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup,
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup},
+        {"replaces a 0666 archive",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+             QFile::ReadOther | QFile::WriteOther,
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+             QFile::ReadOther | QFile::WriteOther},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(archive_);
+        if (c.older) {
+            Put(archive_, "an older archive");
+            ASSERT_TRUE(
+                QFile::setPermissions(archive_, *c.older | QFile::ReadUser | QFile::WriteUser));
+        }
+        ASSERT_TRUE(PackCffChecked(archive_, work_).ok);
+        const QFile::Permissions mask = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        EXPECT_EQ(QFileInfo(archive_).permissions() & mask, c.expected);
+    }
+    ::umask(savedMask);
 }
 
 }  // namespace

@@ -293,7 +293,8 @@ TEST_F(PoExchangeTest, ImportIntoAFileWithoutOriginalLeavesItAlone) {
 }
 
 // A file that cannot take its new texts is left whole, with the text-file
-// import's message; the other files are written.
+// import's message; the other files are written. A text the layout cannot
+// hold leaves out its own message only (see the next test).
 TEST_F(PoExchangeTest, FileThatCannotStoreItsTextsIsLeftUnchanged) {
     const QByteArray tagged =
         QByteArray::fromHex("36010000 42010000010203040506 4800 4301 0000010203040506 4900");
@@ -316,17 +317,67 @@ TEST_F(PoExchangeTest, FileThatCannotStoreItsTextsIsLeftUnchanged) {
     const PoImportResult r = Import({kData, tagName, wordName});
     EXPECT_EQ(Counts(r),
               "changed 1 written 1 same 0 untranslated 0 fuzzy 0 obsolete 0 mismatched 0 "
-              "unknown 0 duplicates 0 withoutOriginal 0 refused 2/2");
+              "unknown 0 duplicates 0 withoutOriginal 0 refused 1/1");
+    EXPECT_EQ(r.unstorable, 1);
     EXPECT_EQ(ReadFile(tagName), tagged);
     EXPECT_EQ(ReadFile(wordName), wordKeyed);
     EXPECT_EQ(TextsOf(kData), QStringList{"A"});
-    EXPECT_EQ(reporter_.Texts(), (QStringList{messages::ImportQuestion(),
-                                              messages::CannotStoreText(tagName) +
-                                                  "\n0001-0002_3_6.dat:2: U+65E5 (日)、U+672C (本)",
-                                              messages::CannotStoreText(wordName)}));
+    EXPECT_EQ(reporter_.Texts(),
+              (QStringList{messages::ImportQuestion(), messages::CannotStoreText(wordName)}));
+}
+
+// One message a data file cannot hold stays out under its own reason; the
+// other messages of its file are imported.
+TEST_F(PoExchangeTest, AMessageTooLongOrUnstorableLeavesOutOnlyItself) {
+    const QByteArray tagged =
+        QByteArray::fromHex("36010000 42010000010203040506 4800 4301 0000010203040506 4900");
+    const QString tagName = "0001-0002_3_6.dat";
+    WritePair({"a", "b", "c", "d"}, QStringList{"a", "b", "c", "d"});
+    WriteFile(tagName, tagged);
+    WriteFile(tagName + ".org", tagged);
+    const QByteArray longest(1023, 'x');
+    const QByteArray tooLong(1024, 'y');
+    WritePo("msgctxt \"0001-0002_3_4.dat:1\"\nmsgid \"a\"\nmsgstr \"" + tooLong +
+            "\"\n\n"
+            "msgctxt \"0001-0002_3_4.dat:2\"\nmsgid \"b\"\nmsgstr \"B\"\n\n"
+            "msgctxt \"0001-0002_3_4.dat:3\"\nmsgid \"c\"\nmsgstr \"" +
+            longest +
+            "\"\n\n"
+            "msgctxt \"0001-0002_3_6.dat:1\"\nmsgid \"H\"\nmsgstr \"日\"\n\n"
+            "msgctxt \"0001-0002_3_6.dat:2\"\nmsgid \"I\"\nmsgstr \"J\"\n");
+    const PoImportResult r = Import({kData, tagName});
+    EXPECT_EQ(Counts(r),
+              "changed 3 written 2 same 0 untranslated 0 fuzzy 0 obsolete 0 mismatched 0 "
+              "unknown 0 duplicates 0 withoutOriginal 0 refused 0/0");
+    EXPECT_EQ(r.tooLong, 1);
+    EXPECT_EQ(r.unstorable, 1);
+    EXPECT_EQ(TextsOf(kData), (QStringList{"a", "B", QString::fromLatin1(longest), "d"}));
+    EXPECT_EQ(TextsOf(tagName), (QStringList{"H", "J"}));
+    EXPECT_EQ(reporter_.Texts(), QStringList{messages::ImportQuestion()});
+    const QString summary = PoImportSummary(r);
+    EXPECT_TRUE(summary.contains(QStringLiteral("・長すぎる（1023文字を超える）ため除外: 1件")))
+        << summary.toStdString();
+    EXPECT_TRUE(
+        summary.contains(QStringLiteral("・このファイルに保存できない文字を含むため除外: 1件")));
     EXPECT_EQ(PoImportStatusLine(r),
-              QStringLiteral("POインポート: 1件変更、1ファイル保存、2ファイル保存できず（2件）、"
-                             "除外0件"));
+              QStringLiteral("POインポート: 3件変更、2ファイル保存（除外2件）"));
+}
+
+// Tools write charset=ASCII for files they think hold nothing else; the
+// strings are read as UTF-8 all the same.
+TEST_F(PoExchangeTest, AnAsciiCharsetIsReadAsUtf8) {
+    for (const char* charset : {"ASCII", "US-ASCII", "us-ascii"}) {
+        SCOPED_TRACE(charset);
+        WritePair({"alpha"}, QStringList{"alpha"});
+        WriteFile(kPo,
+                  "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=" + QByteArray(charset) +
+                      "\\n\"\n\n"
+                      "msgctxt \"0001-0002_3_4.dat:1\"\nmsgid \"alpha\"\nmsgstr \"" +
+                      QStringLiteral("アルファ").toUtf8() + "\"\n");
+        const PoImportResult r = Import();
+        EXPECT_EQ(r.status, PoImportResult::Status::Done) << r.error.toStdString();
+        EXPECT_EQ(TextsOf(kData), QStringList{QStringLiteral("アルファ")});
+    }
 }
 
 struct BadFileCase {

@@ -50,18 +50,22 @@ class EditTextDlgTest : public ::testing::Test {
 TEST_F(EditTextDlgTest, OpensWithTheRowsTextsTheTitleAndAnUntickedCheckBox) {
     const struct {
         QString original;
+        bool hasFile;
         bool remembered;
         QString shownOriginal;
         bool enabled;
     } cases[] = {
-        {"Sword", false, "Sword", true},
-        {"Sword", true, "Sword", true},
-        {"", false, kNoOriginal, false},
-        {"", true, kNoOriginal, false},
+        {"Sword", true, false, "Sword", true},
+        {"Sword", true, true, "Sword", true},
+        {"", false, false, kNoOriginal, false},
+        {"", false, true, kNoOriginal, false},  // greyed, but showing the remembered state
+        // An entry whose original wording is empty has an original file all the same.
+        {"", true, false, "", true},
+        {"", true, true, "", true},
     };
     for (const auto& c : cases) {
         TheEditorState().ReplaceAllSameOriginal = c.remembered;
-        EditTextRequest request{"12", c.original, "剣"};
+        EditTextRequest request{"12", c.original, "剣", Empty, c.hasFile};
         CEditTextDlg dialog(request);
         ASSERT_NE(ReplaceAll(dialog), nullptr);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("テキストを編集 No.12"));
@@ -90,7 +94,7 @@ TEST_F(EditTextDlgTest, OkHandsBackTheEditedTextAndTheCheckBox) {
 TEST_F(EditTextDlgTest, OkWithTheCheckBoxGreyedNeverReplacesAll) {
     for (const bool remembered : {false, true}) {
         TheEditorState().ReplaceAllSameOriginal = remembered;
-        EditTextRequest request{"3", "", "x"};
+        EditTextRequest request{"3", "", "x", Empty, false};
         CEditTextDlg dialog(request);
         dialog.show();
         QTest::mouseClick(Button(dialog, "okButton"), Qt::LeftButton);
@@ -156,6 +160,11 @@ TEST_F(EditTextDlgTest, TextsComeBackCutAfter1023Units) {
         // The cut would split a pair: the half goes too.
         {QString(1022, 'a') + pair + "b", QString(1022, 'a')},
         {QString(1021, 'a') + pair + "b", QString(1021, 'a') + pair},
+        // The cut would part CR from its LF: the pair goes whole.
+        {QString(1022, 'a') + "\r\nb", QString(1022, 'a')},
+        {QString(1021, 'a') + "\r\nb", QString(1021, 'a') + "\r\n"},
+        // A CR alone at the cut stays: no pair is parted.
+        {QString(1022, 'a') + "\rb", QString(1022, 'a') + "\r"},
     };
     for (const auto& c : cases) {
         EditTextRequest request{"1", "o", c.text};

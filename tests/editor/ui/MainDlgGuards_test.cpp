@@ -115,6 +115,32 @@ TEST_F(MainDlgGuardsTest, ExportAsksBeforeReplacingNewerTextFilesDefaultNo) {
     EXPECT_EQ(Current(), Root());
 }
 
+// Export's own text files are newer than their data files, yet hold nothing
+// of the user's: only a change after Export wrote them makes it ask.
+TEST_F(MainDlgGuardsTest, ExportDoesNotAskAboutTheTextFilesItWroteItself) {
+    WriteFile(kData, SixByteKeyFile({"a"}));
+    WriteFile(kData + ".org", SixByteKeyFile({"a"}));
+    Open();
+    QPushButton* exportButton = main_->findChild<QPushButton*>("buttonExport");
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    const QByteArray exported = ReadFile(kData + ".txt");
+    ASSERT_FALSE(exported.isEmpty());
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    EXPECT_TRUE(reporter_.messages.isEmpty()) << reporter_.Texts().join("|").toStdString();
+    // The record is hidden: the list does not show it.
+    EXPECT_TRUE(Exists(QStringLiteral("Ashen Crown/.exported-texts.json")));
+    EXPECT_EQ(main_->ListedDataFiles(), QStringList{kName});
+
+    // Edited after the export, by one byte and with the same size: asked, default No.
+    QByteArray edited = exported;
+    edited[2] = 'b';  // the first unit after the mark: "a" becomes "b"
+    WriteFile(kData + ".txt", edited);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    ASSERT_EQ(reporter_.messages.size(), 1);
+    EXPECT_TRUE(reporter_.messages[0].text.contains(kName + ".txt"));
+    EXPECT_EQ(ReadFile(kData + ".txt"), edited);
+}
+
 TEST_F(MainDlgGuardsTest, AnEditionWithoutOriginalFilesSaysSoEachTimeItIsListed) {
     WriteFile(kData, SixByteKeyFile({"a"}));
     WriteFile(QStringLiteral("Frost Gate/") + kName, SixByteKeyFile({"a"}));

@@ -310,6 +310,24 @@ TEST_F(MainDlgTest, SaveThatWritesNoArchiveSaysSo) {
     EXPECT_EQ(Current(), Root());
 }
 
+// A failed save tells so on the status line too, instead of the line of the
+// save before it.
+TEST_F(MainDlgTest, AFailedSaveReplacesTheLineOfTheSaveBefore) {
+    InstallPacker();
+    chooser_.paths = {Demo(), PathOf(QStringLiteral("good.cff")),
+                      PathOf(QStringLiteral("no such folder/out.cff"))};
+    Open();
+    Click("buttonLoad");
+    Click("buttonSave");
+    EXPECT_TRUE(dialog_->StatusText().contains(QStringLiteral("good.cff に保存しました")))
+        << dialog_->StatusText().toStdString();
+    Click("buttonSave");
+    EXPECT_FALSE(dialog_->StatusText().contains(QStringLiteral("に保存しました")))
+        << dialog_->StatusText().toStdString();
+    EXPECT_TRUE(dialog_->StatusText().contains(QStringLiteral("out.cff に保存できませんでした")))
+        << dialog_->StatusText().toStdString();
+}
+
 // A data file added after the list was made shows only where the list is
 // refreshed: after a successful Save or the set-up, not after Import or Export.
 TEST_F(MainDlgTest, OnlyASuccessfulSaveOrTheSetUpRefreshesTheList) {

@@ -1,0 +1,90 @@
+#include "HistoryActions.h"
+
+#include "Reporter.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+struct OperationName {
+    const char* operation;
+    const char* label;
+};
+
+constexpr OperationName kOperationNames[] = {
+    {bulkop::kLoadCff, "Load cff"},      {bulkop::kImport, "Import..."},
+    {bulkop::kPoImport, "PO Import..."}, {bulkop::kReplace, "検索と置換"},
+    {bulkop::kCarryOver, "引き継ぎ"},    {bulkop::kRestore, "元に戻す"},
+};
+
+constexpr char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
+
+QString HistoryFailedText() {
+    return QStringLiteral(
+        "作業フォルダの .history に元に戻すための控えを保存できませんでした。\n"
+        "ファイルは変更していません。");
+}
+
+}  // namespace
+
+bool RecordBeforeReplacing(Reporter* reporter, const QString& folder, const char* operation,
+                           const QStringList& files) {
+    if (files.isEmpty()) {
+        return true;
+    }
+    if (!RecordBulkOperation(folder, QLatin1String(operation), files).isEmpty()) {
+        return true;
+    }
+    if (reporter != nullptr) {
+        reporter->Error(HistoryFailedText());
+    }
+    return false;
+}
+
+QString OperationLabel(const QString& operation) {
+    const auto* found = std::find_if(
+        std::begin(kOperationNames), std::end(kOperationNames),
+        [&operation](const OperationName& n) { return operation == QLatin1String(n.operation); });
+    return found != std::end(kOperationNames) ? QString::fromUtf8(found->label) : operation;
+}
+
+QString OperationTimeText(const BulkOperation& operation) {
+    return operation.time.toString(QLatin1String(kTimeFormat));
+}
+
+QString RestoreQuestion(const BulkOperation& operation) {
+    return QStringLiteral(
+               "%1 の「%2」の前の状態に %3個のファイルを戻します。\n"
+               "今の状態も履歴に残るので、後から元に戻せます。\n続行しますか？")
+        .arg(OperationTimeText(operation), OperationLabel(operation.operation))
+        .arg(operation.files.size());
+}
+
+RestoreOutcome RunRestore(Reporter* reporter, const QString& folder, const QString& id) {
+    RestoreOutcome outcome;
+    const QList<BulkOperation> operations = ListBulkOperations(folder);
+    const auto found = std::find_if(operations.begin(), operations.end(),
+                                    [&id](const BulkOperation& op) { return op.id == id; });
+    if (found == operations.end()) {
+        return outcome;
+    }
+    outcome.asked = true;
+    outcome.confirmed = reporter != nullptr && reporter->ConfirmDefaultNo(RestoreQuestion(*found));
+    if (!outcome.confirmed) {
+        return outcome;
+    }
+    outcome.result = RestoreBulkOperation(folder, id, &outcome.restoreId);
+    if (outcome.result == RestoreResult::Failed) {
+        reporter->Error(
+            QStringLiteral("元に戻せなかったファイルがあります。\n"
+                           "「履歴...」に残った控えから戻せます。"));
+    }
+    return outcome;
+}
+
+QString RestoredStatusLine(const BulkOperation& operation) {
+    return QStringLiteral("%1 の「%2」の前の状態に戻しました（%3個のファイル）")
+        .arg(OperationTimeText(operation), OperationLabel(operation.operation))
+        .arg(operation.files.size());
+}
