@@ -88,6 +88,9 @@ QString LeftOutReasons(const PoImportResult& r) {
     AddCount(reasons, r.duplicates, "msgctxt重複%1件");
     AddCount(reasons, r.withoutOriginal, "オリジナルなし%1件");
     AddCount(reasons, r.obsolete, "廃止（#~）%1件");
+    AddCount(reasons, r.tooLong, "長すぎる%1件");
+    AddCount(reasons, r.zeroUnits, "U+0000 を含む%1件");
+    AddCount(reasons, r.unstorable, "保存できない文字%1件");
     return reasons.join(QStringLiteral("、"));
 }
 

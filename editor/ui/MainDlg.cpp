@@ -364,7 +364,6 @@ void CMainDlg::OnSave() {
         // The line must not go on telling of an earlier save.
         SetActionText(QStringLiteral("%1 に保存できませんでした").arg(QFileInfo(path).fileName()));
         reporter_->Error(PackFailedMessage(packed.dataFile));
-        SetActionText(QStringLiteral("cffの保存に失敗しました"));
     }
 }
 

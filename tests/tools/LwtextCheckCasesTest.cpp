@@ -31,7 +31,9 @@ QStringList TextsOf(const QByteArray& bytes) {
     return texts;
 }
 
-// The kinds lwtext lists for each entry number of the one data file.
+// The kinds lwtext lists for each entry number of the one data file. The
+// cases share one file, where the same original comes back with different
+// texts: the edition-wide "inconsistent" is not a verdict on one entry.
 QMap<int, QStringList> KindsByNumber(const QByteArray& json) {
     QMap<int, QStringList> kinds;
     const QJsonArray problems = QJsonDocument::fromJson(json).object()["problems"].toArray();
@@ -39,9 +41,13 @@ QMap<int, QStringList> KindsByNumber(const QByteArray& json) {
         EXPECT_EQ(problem["file"].toString(), kData);
         QStringList names;
         for (const QJsonValue& kind : problem["kinds"].toArray()) {
-            names.append(kind.toString());
+            if (kind.toString() != QStringLiteral("inconsistent")) {
+                names.append(kind.toString());
+            }
         }
-        kinds.insert(problem["no"].toInt(), names);
+        if (!names.isEmpty()) {
+            kinds.insert(problem["no"].toInt(), names);
+        }
     }
     return kinds;
 }

@@ -360,7 +360,7 @@ TEST_F(PoExchangeTest, AMessageTooLongOrUnstorableLeavesOutOnlyItself) {
     EXPECT_TRUE(
         summary.contains(QStringLiteral("・このファイルに保存できない文字を含むため除外: 1件")));
     EXPECT_EQ(PoImportStatusLine(r),
-              QStringLiteral("POインポート: 3件変更、2ファイル保存（除外2件）"));
+              QStringLiteral("POインポート: 3件変更、2ファイル保存、除外2件（長すぎる1件、保存できない文字1件）"));
 }
 
 // Tools write charset=ASCII for files they think hold nothing else; the

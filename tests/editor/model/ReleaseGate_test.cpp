@@ -20,8 +20,8 @@ class ReleaseGateTest : public fixture::WorkFolderTest {
         WriteFile("0002-0001_0_0.dat", SixByteKeyFile({"x", "Y"}));
         WriteFile("0002-0001_0_0.dat.org", SixByteKeyFile({"x", "y"}));
         WriteFile("0003-0001_0_0.dat", SixByteKeyFile({""}));
-        WriteFile("0004-0001_0_0.dat", SixByteKeyFile({"p", "q %s"}));
-        WriteFile("0004-0001_0_0.dat.org", SixByteKeyFile({"p", "q"}));
+        WriteFile("0004-0001_0_0.dat", SixByteKeyFile({"p", "q"}));
+        WriteFile("0004-0001_0_0.dat.org", SixByteKeyFile({"p", "q %s"}));
     }
     static QStringList Names() {
         return {"0001-0001_0_0.dat", "0002-0001_0_0.dat", "0003-0001_0_0.dat", "0004-0001_0_0.dat"};
@@ -56,7 +56,7 @@ TEST_F(ReleaseGateTest, TheMainListsCountsCarryTheProblems) {
         EXPECT_EQ(ProgressCellText(files[i]), QString::fromUtf8(cells[i])) << i;
     }
     EXPECT_EQ(ProgressLineText(SumProgress(files)),
-              QString::fromUtf8("変更済み: 5 / 9 (55.6%)　⚠問題: 2件"));
+              QString::fromUtf8("翻訳済み: 5 / 8 (62.5%)  要確認: 0　⚠問題: 2件"));
 }
 
 TEST(SaveGateQuestionTest, ListsTenThenCountsTheRest) {

@@ -65,7 +65,8 @@ TEST_F(EditTextDlgTest, OpensWithTheRowsTextsTheTitleAndAnUntickedCheckBox) {
     };
     for (const auto& c : cases) {
         TheEditorState().ReplaceAllSameOriginal = c.remembered;
-        EditTextRequest request{"12", c.original, "剣", Empty, c.hasFile};
+        EditTextRequest request{"12", c.original, "剣"};
+        request.HasOriginalFile = c.hasFile;
         CEditTextDlg dialog(request);
         ASSERT_NE(ReplaceAll(dialog), nullptr);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("テキストを編集 No.12"));
@@ -94,7 +95,8 @@ TEST_F(EditTextDlgTest, OkHandsBackTheEditedTextAndTheCheckBox) {
 TEST_F(EditTextDlgTest, OkWithTheCheckBoxGreyedNeverReplacesAll) {
     for (const bool remembered : {false, true}) {
         TheEditorState().ReplaceAllSameOriginal = remembered;
-        EditTextRequest request{"3", "", "x", Empty, false};
+        EditTextRequest request{"3", "", "x"};
+        request.HasOriginalFile = false;
         CEditTextDlg dialog(request);
         dialog.show();
         QTest::mouseClick(Button(dialog, "okButton"), Qt::LeftButton);

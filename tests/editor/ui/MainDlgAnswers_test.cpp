@@ -116,7 +116,8 @@ TEST_F(MainDlgAnswersTest, SaveCffWithoutProblemsAsksNothingAndTheListCountsThem
         EXPECT_EQ(dialog.FileList()->topLevelItem(0)->text(1), QStringLiteral("1 / 3"));
         EXPECT_EQ(dialog.FileList()->topLevelItem(1)->text(1), QStringLiteral("2 / 2 ⚠2"));
         EXPECT_TRUE(
-            dialog.StatusText().startsWith(QStringLiteral("変更済み: 3 / 5 (60.0%)　⚠問題: 2件")))
+            dialog.StatusText().startsWith(
+                QStringLiteral("翻訳済み: 3 / 5 (60.0%)  要確認: 0　⚠問題: 2件")))
             << dialog.StatusText().toStdString();
     }
     QFile::remove(PathOf(InEdition("0002-0001_0_0.dat")));
@@ -169,17 +170,15 @@ TEST_F(MainDlgAnswersTest, PoImportTellsOneStory) {
     reporter_.answers = {true};
     CMainDlg dialog(&reporter_, &chooser_);
     Click(dialog, "buttonPoImport");
-    ASSERT_EQ(reporter_.messages.size(), 3);
-    EXPECT_EQ(reporter_.messages[1].text,
-              "このファイルの形式では保存できない文字があるため、保存しませんでした。\n" + tagged +
-                  "\n" + tagged + ":2: U+65E5 (日)、U+672C (本)、U+2026 (…)");
-    EXPECT_TRUE(
-        reporter_.messages[2].text.contains(QStringLiteral("保存できなかったファイル: 1個")));
+    // The message the file cannot store stays out on its own (the file takes
+    // the rest), and the summary and the status line count it.
+    ASSERT_EQ(reporter_.messages.size(), 2);
+    EXPECT_TRUE(reporter_.messages[1].text.contains(
+        QStringLiteral("このファイルに保存できない文字を含むため除外: 1件")))
+        << reporter_.messages[1].text.toStdString();
     EXPECT_TRUE(dialog.StatusText().endsWith(
-        QStringLiteral("POインポート: 0件変更、0ファイル保存、1ファイル保存できず（1件）、"
-                       "除外1件（該当なし1件）")))
+        QStringLiteral("POインポート: 0件変更、0ファイル保存、除外2件（該当なし1件、保存できない文字1件）")))
         << dialog.StatusText().toStdString();
-    EXPECT_EQ(ReadFile(InEdition(tagged)), bytes);
 }
 
 // The restore offer stands over the main dialog, not in a corner of the
@@ -260,7 +259,7 @@ TEST_F(MainDlgAnswersTest, EveryActionReplacesTheStatusLine) {
     // A Save cff that fails answers too, and the saved message goes.
     chooser_.paths = {PathOf("no-such-folder/x.cff")};
     Click(dialog, "buttonSave");
-    EXPECT_TRUE(dialog.StatusText().endsWith(QStringLiteral("cffの保存に失敗しました")))
+    EXPECT_TRUE(dialog.StatusText().endsWith(QStringLiteral("x.cff に保存できませんでした")))
         << dialog.StatusText().toStdString();
 }
 

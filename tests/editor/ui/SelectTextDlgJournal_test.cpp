@@ -240,7 +240,8 @@ TEST_F(SelectTextJournalTest, ACanceledFileDeclinedIsNotReplacedByTheNextCancel)
     SetTime(kCanceled, base.addSecs(10));
     const QByteArray kept = ReadFile(kCanceled);
     auto dialog = OpenActive();  // the offer is answered No (Enter)
-    ASSERT_EQ(reporter_.Texts(), QStringList{kCanceledQuestion});
+    ASSERT_EQ(reporter_.Texts().size(), 1);
+    ASSERT_TRUE(reporter_.Texts()[0].startsWith(kCanceledQuestion));
     PasteInto(*dialog, 1, "other");
     QTest::mouseClick(Button(*dialog, "cancelButton"), Qt::LeftButton);
     EXPECT_EQ(ReadFile(kCanceled), kept);

@@ -49,7 +49,9 @@ TEST_F(TypedLineBreakTest, CtrlEnterIsStoredInTheOriginalsFormThenTheFiles) {
     EXPECT_EQ(problems, "");
     TypeBreakInRow(*dialog, 2, &problems);
     EXPECT_EQ(problems, QStringLiteral("問題: 改行の数が原文と違います"));
-    ASSERT_EQ(Column(*dialog, kCurrentColumn), (QStringList{"abc\r\nd", "p\nq", "tc\nd", "r\ns"}));
+    // The list shows a break as "⏎"; the saved bytes below tell the forms apart.
+    ASSERT_EQ(Column(*dialog, kCurrentColumn),
+              (QStringList{"abc⏎d", "p⏎q", "tc⏎d", "r⏎s"}));
     QTest::mouseClick(Button(*dialog, "saveButton"), Qt::LeftButton);
     EXPECT_TRUE(reporter_.messages.isEmpty());
     const QByteArray saved = ReadFile(kData);
