@@ -52,7 +52,7 @@ inline std::vector<CheckCase> ReportedCases() {
     };
 }
 
-// A printf specification in the original and the translation, and whether the
+// A printf conversion in the original and the translation, and whether the
 // translation passes.
 struct PrintfPair {
     const char* name;
