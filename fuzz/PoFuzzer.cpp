@@ -53,7 +53,7 @@ void LayOutWorkFolder() {
     const QStringList first{QStringLiteral("Potion"), QStringLiteral("%d gold"),
                             QStringLiteral("Line\r\nbreak")};
     const QStringList second{QStringLiteral("火の薬"), QString(), QStringLiteral("OK")};
-    const QDir work(QLatin1String(kWork));
+    const QDir work{QLatin1String(kWork)};
     Put(work.filePath(QStringLiteral("0001-0001_0_0.dat")), SixByteKeyFile(first));
     Put(work.filePath(QStringLiteral("0001-0001_0_0.dat.org")), SixByteKeyFile(first));
     Put(work.filePath(QStringLiteral("0002-0001_0_0.dat")), SixByteKeyFile(second));

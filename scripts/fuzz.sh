@@ -48,7 +48,15 @@ for target in "${targets[@]}"; do
   fi
   log="$build/fuzz-$target.log"
   echo "fuzz_$target: ${seconds}s"
-  if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+  # gettext's PO library keeps some allocations of its own (see
+  # scripts/lsan-suppressions.txt); its suppressions match by function, which
+  # needs full malloc stacks: slower, so only for the PO target.
+  target_env=()
+  if [ "$target" = po ]; then
+    target_env=(ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+      LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0")
+  fi
+  if env "${target_env[@]}" "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
       -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" \
       "${dirs[@]}" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
