@@ -53,6 +53,8 @@ hash=$(printf 'P\0o\0t\0i\0o\0n\0' | sha256sum | cut -d' ' -f1)
 printf '{"version": 1, "entries": [{"no": 1, "original": "%s", "state": "translated"}, {"no": 2, "original": "%s", "state": "review", "note": "12文字まで"}, {"no": 3, "original": "%s", "note": "店"}]}' \
   "$hash" "$hash" "$hash" >"$corpus/state/records.json"
 printf '{"version": 1, "entries": []}' >"$corpus/state/empty.json"
+printf '{"version": 1, "entries": [{"no": 2147483647, "original": "%s", "state": "review"}]}' \
+  "$hash" >"$corpus/state/last-number.json"
 printf '{"version": 1, "entries": [\n<<<<<<< HEAD\n{"no": 1, "original": "%s", "state": "review"}\n=======\n{"no": 1, "original": "%s", "note": "x"}\n>>>>>>> theirs\n]}' \
   "$hash" "$hash" >"$corpus/state/conflict.json"
 printf '{"version": 2, "entries": []}' >"$corpus/state/version2.json"

@@ -56,7 +56,13 @@ for target in "${targets[@]}"; do
     target_env=(ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
       LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0")
   fi
-  if env "${target_env[@]}" "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+  # A target's dictionary of format tokens, when it has one.
+  if [ -f "$root/fuzz/dict/$target.dict" ]; then
+    target_args=(-dict="$root/fuzz/dict/$target.dict")
+  else
+    target_args=()
+  fi
+  if env "${target_env[@]}" "$build/fuzz/fuzz_$target" "${target_args[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
       -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" \
       "${dirs[@]}" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
