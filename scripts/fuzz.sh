@@ -3,6 +3,7 @@
 # in build-fuzz/ (clang) and runs each for SECONDS over its seed corpus and its
 # kept regression inputs. Fails when a target reports anything.
 #   scripts/fuzz.sh SECONDS [TARGET...]     targets: unpack chunkname datafile textfile settings
+#                                           state manifest po
 # New inputs go to build-fuzz/corpus/<target>, findings to build-fuzz/artifacts/<target>;
 # a summary line per target is appended to build-fuzz/fuzz-summary.txt.
 set -euo pipefail
@@ -16,7 +17,7 @@ seconds="$1"
 shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(unpack chunkname datafile textfile settings)
+  targets=(unpack chunkname datafile textfile settings state manifest po)
 fi
 
 # LW_FUZZ_SKIP_BUILD=1 runs the targets as built (for runs side by side).
@@ -47,7 +48,21 @@ for target in "${targets[@]}"; do
   fi
   log="$build/fuzz-$target.log"
   echo "fuzz_$target: ${seconds}s"
-  if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+  # gettext's PO library keeps some allocations of its own (see
+  # scripts/lsan-suppressions.txt); its suppressions match by function, which
+  # needs full malloc stacks: slower, so only for the PO target.
+  target_env=()
+  if [ "$target" = po ]; then
+    target_env=(ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+      LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0")
+  fi
+  # A target's dictionary of format tokens, when it has one.
+  if [ -f "$root/fuzz/dict/$target.dict" ]; then
+    target_args=(-dict="$root/fuzz/dict/$target.dict")
+  else
+    target_args=()
+  fi
+  if env "${target_env[@]}" "$build/fuzz/fuzz_$target" "${target_args[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
       -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" \
       "${dirs[@]}" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
