@@ -4,10 +4,12 @@
 # only builds on Linux is caught at once. Qt's headers pick the platform from
 # the compiler's own macros; the ui_*.h headers come from the Linux build
 # tree's autogen folders (configure and build it first: scripts/build.sh).
-# Usage: check-windows-sources.sh [linux build tree]   (default: build/)
+# Usage: check-windows-sources.sh [linux build tree [file...]]
+#   (default: build/ and every file; files are named relative to the clone)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-${LW_BUILD_DIR:-$root/build}}" && pwd)"
+shift || true
 compiler=x86_64-w64-mingw32-g++-posix
 qt_headers="$(qtpaths6 --query QT_INSTALL_HEADERS)"
 # POSIX headers that mingw-w64 provides but the Windows SDK does not: a source
@@ -44,7 +46,11 @@ for dir in "${autogen[@]}"; do flags+=(-I "$dir"); done
 flags+=(-isystem "$qt_headers")
 for module in QtCore QtGui QtWidgets QtConcurrent; do flags+=(-isystem "$qt_headers/$module"); done
 
-mapfile -t files < <(cd "$root" && find editor tools/lwtext -name '*.cpp' -o -name '*.h' | sort)
+if [[ $# -gt 0 ]]; then
+  files=("$@")
+else
+  mapfile -t files < <(cd "$root" && find editor tools/lwtext -name '*.cpp' -o -name '*.h' | sort)
+fi
 checked=() skipped=()
 for file in "${files[@]}"; do
   # gettext's PO library has no Windows headers here (the packaged build

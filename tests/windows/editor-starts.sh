@@ -15,6 +15,15 @@ main_title='^Lorewright \[Beta 3\]$'
 select_title='^編集するテキストを選択'
 wait_seconds="${LW_EDITOR_START_SECONDS:-90}"
 
+# A tree that built only some targets (the sanitizer tree) has no program
+# folder: skipped (CTest's SKIP_RETURN_CODE), with the reason.
+for needed in "$package" "$lwdemo" "$tarnbox" "$lwtext"; do
+  if [[ ! -e "$needed" ]]; then
+    echo "skipped: $needed is not built"
+    exit 77
+  fi
+done
+
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/lw-editor-start-XXXXXX")"
 xvfb_pid="" editor_pid=""
 cleanup() {
@@ -42,7 +51,10 @@ PO
 "$lwtext" po-import --yes "$edition" "$scratch/start.po" >/dev/null 2>&1
 printf '[Lorewright]\r\n' >"$program/Lorewright.ini"
 
-display=":$(((RANDOM % 400) + 500))"
+# A display number no other X server holds.
+number=$(((RANDOM % 400) + 500))
+while [[ -e "/tmp/.X$number-lock" ]]; do number=$((number + 1)); done
+display=":$number"
 Xvfb "$display" -screen 0 1024x768x24 -br -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
