@@ -66,7 +66,8 @@ compile() {
 }
 export -f compile
 export compiler scratch root
-export flags_serialized="$(printf '%q ' "${flags[@]}")"
+flags_serialized="$(printf '%q ' "${flags[@]}")"
+export flags_serialized
 
 status=0
 printf '%s\0' "${checked[@]}" |

@@ -41,7 +41,7 @@ while IFS= read -r binary; do
     lower="${dll,,}"
     [[ "$system_dlls" == *" $lower "* || "$lower" == api-ms-win-* ]] && continue
     # Windows matches DLL names without regard to case.
-    if ! ls "$package" | grep -qixF "$dll"; then
+    if ! find "$package" -maxdepth 1 -iname "$dll" | grep -q .; then
       echo "lay-out-package: ${binary#$package/} needs $dll, which is not in the package" >&2
       missing=1
     fi

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: the cache folders of the Windows editor's build, outside the clone.
 # Their names carry the version of Debian's source they were built from, so an
 # upgrade of Qt or gettext here starts a new cache.
