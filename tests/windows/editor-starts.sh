@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # editor-starts.sh PROGRAM_FOLDER LWDEMO TARNBOX LWTEXT SCREENSHOT EDITOR_COMMAND...
 # Starts the editor of a copy of PROGRAM_FOLDER in Xvfb with the demonstration
-# edition loaded into "Ashen Crown" and a few texts translated. The main
-# dialog must appear, list the edition's data files (a double click on the
-# first row opens the text selection dialog), and close on Esc with exit
+# edition loaded into "Ashen Crown" and a text translated. The main
+# dialog must appear, list the edition's data files (a double click on a
+# row opens the text selection dialog), and close on Esc with exit
 # status 2. The screen with the main dialog is saved as SCREENSHOT (PNG).
 # EDITOR_COMMAND is how the editor is started, relative to the copy (for
 # example: wine64 Lorewright.exe, or ./Lorewright).
@@ -80,9 +80,10 @@ mkdir -p "$(dirname "$screenshot")"
 import -window root png:- | convert png:- -trim +repage "$screenshot"
 echo "saved $screenshot"
 
-# The first row of the list is the first data file: a double click on it opens
-# the text selection dialog, which Esc closes again.
-xdotool mousemove --window "$main" 80 62 click --repeat 2 --delay 80 1
+# A row of the list (the fourth, well below the header whatever the font's
+# height) is a data file: a double click on it opens the text selection
+# dialog, which Esc closes again.
+xdotool mousemove --window "$main" 80 100 click --repeat 2 --delay 80 1
 selection="$(window "$select_title")"
 xdotool windowfocus --sync "$selection" key Escape
 sleep 2
