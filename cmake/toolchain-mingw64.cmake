@@ -1,19 +1,6 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 (x86_64-w64-mingw32).
 # Meant for a packer-only tree: the editor, the tests and the benchmarks off.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
-set(LW_MINGW_TRIPLE x86_64-w64-mingw32)
-find_program(CMAKE_C_COMPILER NAMES ${LW_MINGW_TRIPLE}-gcc-posix ${LW_MINGW_TRIPLE}-gcc REQUIRED)
-find_program(CMAKE_CXX_COMPILER NAMES ${LW_MINGW_TRIPLE}-g++-posix ${LW_MINGW_TRIPLE}-g++ REQUIRED)
-find_program(CMAKE_RC_COMPILER NAMES ${LW_MINGW_TRIPLE}-windres)
-
-# Headers and libraries come from the mingw sysroot only; programs from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${LW_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw64-common.cmake)
 
 # The program must run from a bare folder: zlib (libz.a), the C++ runtime and
 # the threads library are linked in, so only system DLLs are imported.

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# editor-starts.sh PROGRAM_FOLDER LWDEMO TARNBOX LWTEXT SCREENSHOT EDITOR_COMMAND...
+# Starts the editor of a copy of PROGRAM_FOLDER in Xvfb with the demonstration
+# edition loaded into "Ashen Crown" and a text translated. The main
+# dialog must appear, list the edition's data files (a double click on a
+# row opens the text selection dialog), and close on Esc with exit
+# status 2. The screen with the main dialog is saved as SCREENSHOT (PNG).
+# EDITOR_COMMAND is how the editor is started, relative to the copy (for
+# example: wine64 Lorewright.exe, or ./Lorewright).
+set -euo pipefail
+package="$1" lwdemo="$2" tarnbox="$3" lwtext="$4" screenshot="$5"
+shift 5
+editor_command=("$@")
+main_title='^Lorewright \[Beta 3\]$'
+select_title='^編集するテキストを選択'
+wait_seconds="${LW_EDITOR_START_SECONDS:-90}"
+
+# A tree that built only some targets (the sanitizer tree) has no program
+# folder: skipped (CTest's SKIP_RETURN_CODE), with the reason.
+for needed in "$package" "$lwdemo" "$tarnbox" "$lwtext"; do
+  if [[ ! -e "$needed" ]]; then
+    echo "skipped: $needed is not built"
+    exit 77
+  fi
+done
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/lw-editor-start-XXXXXX")"
+xvfb_pid="" editor_pid=""
+cleanup() {
+  [[ -n "$editor_pid" ]] && kill "$editor_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+cp -r "$package" "$scratch/program"
+program="$scratch/program"
+edition="$program/Ashen Crown"
+mkdir -p "$edition"
+"$lwdemo" "$scratch/demo.cff" >/dev/null
+(cd "$edition" && "$tarnbox" u ../../demo.cff >/dev/null && rm -f ./*.zlib)
+for f in "$edition"/*.dat; do cp "$f" "$f.org"; done
+cat >"$scratch/start.po" <<'PO'
+msgid ""
+msgstr "Content-Type: text/plain; charset=UTF-8\n"
+
+msgctxt "0001-1037_1_0.dat:1"
+msgid "Save your journey?"
+msgstr "旅を記録しますか？"
+PO
+"$lwtext" po-import --yes "$edition" "$scratch/start.po" >/dev/null 2>&1
+printf '[Lorewright]\r\n' >"$program/Lorewright.ini"
+
+# A display number no other X server holds.
+number=$(((RANDOM % 400) + 500))
+while [[ -e "/tmp/.X$number-lock" ]]; do number=$((number + 1)); done
+display=":$number"
+Xvfb "$display" -screen 0 1024x768x24 -br -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+sleep 1
+
+# window TITLE_REGEX: waits for a window of that title and prints its id.
+window() {
+  local id="" tries=0
+  while [[ -z "$id" && $tries -lt $wait_seconds ]]; do
+    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)"
+    [[ -z "$id" ]] && { sleep 1; tries=$((tries + 1)); }
+  done
+  [[ -n "$id" ]] || { echo "FAIL: no window titled $1 after ${wait_seconds}s" >&2; return 1; }
+  echo "$id"
+}
+
+(cd "$program" && exec "${editor_command[@]}") &
+editor_pid=$!
+main="$(window "$main_title")"
+sleep 3 # the list fills once the dialog is shown
+mkdir -p "$(dirname "$screenshot")"
+import -window root png:- | convert png:- -trim +repage "$screenshot"
+echo "saved $screenshot"
+
+# A row of the list (the fourth, well below the header whatever the font's
+# height) is a data file: a double click on it opens the text selection
+# dialog, which Esc closes again.
+xdotool mousemove --window "$main" 80 100 click --repeat 2 --delay 80 1
+selection="$(window "$select_title")"
+xdotool windowfocus --sync "$selection" key Escape
+sleep 2
+xdotool windowfocus --sync "$main" key Escape
+
+status=0
+for _ in $(seq "$wait_seconds"); do
+  kill -0 "$editor_pid" 2>/dev/null || break
+  sleep 1
+done
+if kill -0 "$editor_pid" 2>/dev/null; then
+  echo "FAIL: the editor is still running ${wait_seconds}s after Esc" >&2
+  exit 1
+fi
+wait "$editor_pid" || status=$?
+editor_pid=""
+if [[ $status -ne 2 ]]; then
+  echo "FAIL: the editor ended with exit status $status after Esc, not 2" >&2
+  exit 1
+fi
+echo "the editor showed its main dialog, listed the edition and closed on Esc (exit status 2)"
