@@ -3,16 +3,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 // Finds, among many original texts, the one most like a given text that still
-// scores at least a threshold (SimilarityScore, over UTF-16 units). A score of
-// s needs a distance d <= n (100 - s) / 100 for the longer length n, so the
-// length difference alone rules out most texts, the trigrams two texts share
-// (at least n - 2 - 3d of them) rule out most of the rest, and the distance of
-// what is left is computed inside a band of width d only.
+// scores at least a threshold (SimilarityScore, over UTF-16 units).
+//
+// Two texts within distance d keep at least g - 3d of the g trigrams of either
+// one (an edit touches at most three of them), each moved by at most d places.
+// So every such text holds one of the query's 3d + 1 rarest trigrams near the
+// same place: only their posting lists are read, and the common trigrams of a
+// game's stock phrases are never walked. A candidate found there is counted
+// against the query's trigrams, first through a 256-bit signature of each
+// text's trigrams and then one by one, before its distance is computed inside
+// a band of width d. The search starts with a small d, where that prefix is
+// short, and widens it only as far as a better score could still lie.
 class OriginalMatcher {
   public:
     // `texts` in order of preference: on equal scores the earlier one wins.
@@ -23,20 +30,32 @@ class OriginalMatcher {
         int score = 0;
     };
     // The best text other than `text` itself that scores at least `minScore`
-    // (1 to 100) against `text`.
+    // (1 to 100) against `text`. Not reentrant: one search at a time.
     Match Best(const QString& text, int minScore) const;
 
   private:
+    // A trigram with the number of its occurrence in one text (1 for the
+    // first), so that a repeated trigram counts as often as it occurs.
+    using Token = uint64_t;
     struct Posting {
-        int index;
-        int count;  // how often the trigram occurs in that text
+        int index;     // of the text
+        int position;  // of the trigram in it
     };
-    QStringList texts_;
-    std::unordered_map<uint64_t, std::vector<Posting>> postings_;
-    std::vector<std::vector<int>> byLength_;  // text indexes by length
-    mutable std::vector<int> shared_;         // trigram counts of one query
-};
+    using Signature = std::array<uint64_t, 4>;
+    struct Query;
 
-// The Levenshtein distance of `a` and `b` when it is at most `limit`, and
-// limit + 1 otherwise.
-int BoundedDistance(const QString& a, const QString& b, int limit);
+    // Verifies the candidates that may lie within `limit` of the query.
+    void Search(const Query& query, int limit, int minScore, Match& best) const;
+    void Verify(const Query& query, int index, int limit, int minScore, Match& best) const;
+    // Whether the text at `index` shares at least `floor` tokens with the query.
+    bool SharesAtLeast(const Query& query, int index, int floor) const;
+
+    QStringList texts_;
+    std::unordered_map<uint64_t, std::vector<Posting>> postings_;  // by trigram
+    std::vector<Token> tokens_;               // every text's tokens, sorted, one after another
+    std::vector<size_t> tokenStart_;          // per text, then one past the end
+    std::vector<Signature> signatures_;       // per text: a bit per trigram hash
+    std::vector<std::vector<int>> byLength_;  // text indexes by length
+    mutable std::vector<uint32_t> seen_;      // per text: the pass that last looked at it
+    mutable uint32_t pass_ = 0;
+};
