@@ -53,7 +53,12 @@ class GramPostings {
         }
     }
     // Ends the second pass.
-    void Finish() { std::vector<size_t>().swap(next_); }
+    void Finish() {
+        if (!filling_) {
+            StartFilling();  // no gram at all: the index is empty, not half made
+        }
+        std::vector<size_t>().swap(next_);
+    }
 
     // The values filed under `gram`, in the order they were added.
     std::span<const Value> Find(uint64_t gram) const {
