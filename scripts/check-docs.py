@@ -2,7 +2,8 @@
 """Checks the user documents against the tree they describe.
 
 1. Every relative link and picture in README.md and docs/*.md names a file
-   that exists.
+   that exists, and a link's #anchor into a Markdown file names one of its
+   headings.
 2. Every caption or message the guides quote in 「…」 is a whole line of a
    text in the editor's sources (.ui templates, the menu table, the code's
    string literals). A source text's "%1".."%9" stand for any value, so a
@@ -27,6 +28,7 @@ UI_STRING = re.compile(r"<string[^>]*>([^<]*)</string>")
 MNEMONIC = re.compile(r"\(&[A-Za-z0-9]\)")
 QT_MODIFIERS = {"Ctrl": ("CTRL", "ControlModifier"), "Shift": ("SHIFT", "ShiftModifier"),
                 "Alt": ("ALT", "AltModifier")}
+HEADING = re.compile(r"^#{1,6}\s+(.*)$")
 PLACEHOLDER = re.compile(r"%[1-9]")
 WORD = re.compile(r"\w")
 MIN_LITERAL_CHARS = 2
@@ -37,17 +39,38 @@ QT_KEY_NAMES = {"Enter": ("Return", "Enter"), "Esc": ("Escape",), "Del": ("Delet
                 "Delete": ("Delete",), "Tab": ("Tab",)}
 
 
+def heading_anchors(text):
+    """The anchors a Markdown renderer gives the headings of `text`, as GitHub
+    makes them: lower case, punctuation dropped, spaces as hyphens, a repeated
+    heading numbered."""
+    anchors, seen, fenced = set(), {}, False
+    for line in text.splitlines():
+        if line.startswith("```"):
+            fenced = not fenced
+        match = None if fenced else HEADING.match(line)
+        if match:
+            slug = re.sub(r"[^\w\- ]", "", match.group(1).strip().lower()).replace(" ", "-")
+            count = seen.get(slug, 0)
+            seen[slug] = count + 1
+            anchors.add(slug if count == 0 else f"{slug}-{count}")
+    return anchors
+
+
 def check_links(root):
     problems = []
     documents = [root / "README.md"] + sorted((root / "docs").glob("*.md"))
     for document in documents:
         text = document.read_text(encoding="utf-8")
         for target in LINK.findall(text):
-            if re.match(r"^[a-z]+:", target) or target.startswith("#"):
+            if re.match(r"^[a-z]+:", target):
                 continue
-            path = (document.parent / target.split("#", 1)[0]).resolve()
+            name, _, anchor = target.partition("#")
+            path = (document.parent / name).resolve() if name else document
             if not path.exists():
                 problems.append(f"{document.relative_to(root)}: no such file: {target}")
+            elif anchor and path.suffix == ".md" and anchor not in heading_anchors(
+                    path.read_text(encoding="utf-8")):
+                problems.append(f"{document.relative_to(root)}: no such heading: {target}")
     return problems
 
 

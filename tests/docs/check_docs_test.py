@@ -32,7 +32,7 @@ bool Filter(QKeyEvent* key) {
 }
 """
 GOOD_GUIDE = """# Guide
-![main](main.png) See [the other guide](GUIDE.ja.md) and [the front page](../README.md#start).
+![main](main.png) See [the other guide](GUIDE.ja.md) and [the front page](../README.md#start-here).
 Press 「Load cff File...」, then 「検索:」; the line says 「21個のファイルを読み込みました」.
 Keys: `Ctrl+F`, `Alt+1` to `Alt+5`, `Shift+Enter`.
 """
@@ -48,7 +48,7 @@ class CheckDocsTest(unittest.TestCase):
         (root / "docs" / "main.png").write_bytes(b"\x89PNG")
         (root / "docs" / "GUIDE.md").write_text(guide, encoding="utf-8")
         (root / "docs" / "GUIDE.ja.md").write_text(GOOD_GUIDE, encoding="utf-8")
-        readme = ["# Front page", "[guide](docs/GUIDE.md)"] + ["line"] * (readme_lines - 2)
+        readme = ["# Front page", "## Start `here`", "[guide](docs/GUIDE.md#guide)"] + ["line"] * (readme_lines - 3)
         (root / "README.md").write_text("\n".join(readme) + "\n", encoding="utf-8")
         return root
 
@@ -71,6 +71,8 @@ class CheckDocsTest(unittest.TestCase):
     def test_each_fault_fails_and_is_named(self):
         cases = [
             ("broken link", GOOD_GUIDE + "[gone](NOPE.md)\n", "no such file: NOPE.md"),
+            ("link to a heading that is not there", GOOD_GUIDE + "[x](../README.md#nowhere)\n",
+             "no such heading: ../README.md#nowhere"),
             ("missing picture", GOOD_GUIDE + "![x](gone.png)\n", "no such file: gone.png"),
             ("caption not in the sources", GOOD_GUIDE + "「Save cff File...」\n",
              "「Save cff File...」 is not a text of the editor"),
