@@ -3,7 +3,8 @@
 # demonstration archive loaded and a few texts translated (progress), the set-up
 # dialog of the first-run offer, the text selection and text edit dialogs on a
 # table of that archive, the Japanese open-file dialog of Load cff File...,
-# and the search and replace dialog with the hits of a term.
+# the search and replace dialog with the hits of a term, the Latin-1 mark, the
+# release gate, the history, PO Export...'s summary and the carry-over.
 # Usage: screenshot.sh [output folder]   (default: docs/)
 # LW_NO_BUILD=1 takes the program folder of an existing build as it is.
 set -euo pipefail
@@ -182,6 +183,16 @@ restart
 xdotool mousemove --window "$(main_window)" 358 467 click 1
 sleep 2
 snap "$out/lorewright-history.png"
+
+# PO Export...: the summary after the file dialog, with the texts it wrote,
+# how many of them are translated and what it left out.
+restart
+xdotool mousemove --window "$(main_window)" 453 297 click 1
+sleep 2
+xdotool type --delay 50 "$work/ashen-crown.po"
+xdotool key Return
+sleep 3
+snap "$out/lorewright-poexport.png"
 
 # Carry-over from a kept copy of the edition: its dry run's counts. The copy
 # is the old version; the edition itself goes back to its untouched texts.
