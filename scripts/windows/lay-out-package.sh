@@ -30,19 +30,22 @@ sed 's/$/\r/' "$root/scripts/windows/README-Windows.txt" >"$package/README-Windo
 mkdir -p "$package/Ashen Crown" "$package/Frost Gate" "$package/Oath of Embers" "$package/temp"
 
 # Every import must be a system DLL or lie in the program folder.
-system_dlls=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll
-  comdlg32.dll winmm.dll ws2_32.dll msvcrt.dll imm32.dll uxtheme.dll dwmapi.dll version.dll
-  winspool.drv shlwapi.dll netapi32.dll userenv.dll mpr.dll setupapi.dll wtsapi32.dll
-  d3d9.dll dxgi.dll d3d11.dll d3d12.dll dwrite.dll authz.dll crypt32.dll secur32.dll bcrypt.dll
-  usp10.dll comctl32.dll rpcrt4.dll "
+declare -A system_dll=()
+for dll in kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll \
+  comdlg32.dll winmm.dll ws2_32.dll msvcrt.dll imm32.dll uxtheme.dll dwmapi.dll version.dll \
+  winspool.drv shlwapi.dll shcore.dll netapi32.dll userenv.dll mpr.dll setupapi.dll wtsapi32.dll \
+  d3d9.dll dxgi.dll d3d11.dll d3d12.dll dwrite.dll authz.dll crypt32.dll secur32.dll bcrypt.dll \
+  usp10.dll comctl32.dll rpcrt4.dll; do
+  system_dll[$dll]=1
+done
 missing=0
 while IFS= read -r binary; do
   for dll in $(x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p'); do
     lower="${dll,,}"
-    [[ "$system_dlls" == *" $lower "* || "$lower" == api-ms-win-* ]] && continue
+    [[ -n "${system_dll[$lower]:-}" || "$lower" == api-ms-win-* ]] && continue
     # Windows matches DLL names without regard to case.
     if ! find "$package" -maxdepth 1 -iname "$dll" | grep -q .; then
-      echo "lay-out-package: ${binary#$package/} needs $dll, which is not in the package" >&2
+      echo "lay-out-package: ${binary#"$package"/} needs $dll, which is not in the package" >&2
       missing=1
     fi
   done

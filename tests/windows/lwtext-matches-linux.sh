@@ -89,9 +89,26 @@ run stats stats ed
 run check check ed
 run "stats of a missing folder" stats nowhere
 
-if ! diff -r "$scratch/linux/ed" "$scratch/windows/ed" >&2 || ! cmp "$scratch/linux/ed.po" "$scratch/windows/ed.po" >&2; then
+if ! diff -r --exclude=.history "$scratch/linux/ed" "$scratch/windows/ed" >&2 ||
+  ! cmp "$scratch/linux/ed.po" "$scratch/windows/ed.po" >&2; then
   echo "FAIL: the two folders differ after the session" >&2
   failures=$((failures + 1))
+fi
+# The history of bulk operations: entries are named by the time they were made,
+# so compare them in order: the same operations, holding the same files.
+mapfile -t linux_history < <(ls "$scratch/linux/ed/.history")
+mapfile -t windows_history < <(ls "$scratch/windows/ed/.history")
+if [[ "${linux_history[*]#* }" != "${windows_history[*]#* }" ]]; then
+  echo "FAIL: the histories differ: ${linux_history[*]} / ${windows_history[*]}" >&2
+  failures=$((failures + 1))
+else
+  for i in "${!linux_history[@]}"; do
+    if ! diff -r --exclude=manifest.json "$scratch/linux/ed/.history/${linux_history[$i]}" \
+      "$scratch/windows/ed/.history/${windows_history[$i]}" >&2; then
+      echo "FAIL: history entry $((i + 1)) holds other files" >&2
+      failures=$((failures + 1))
+    fi
+  done
 fi
 if cmp -s "$scratch/edition/$first" "$scratch/linux/ed/$first"; then
   echo "FAIL: the session changed nothing in $first, so it proves nothing" >&2
