@@ -3,7 +3,8 @@
 # demonstration archive loaded and a few texts translated (progress), the set-up
 # dialog of the first-run offer, the text selection and text edit dialogs on a
 # table of that archive, the Japanese open-file dialog of Load cff File...,
-# and the search and replace dialog with the hits of a term.
+# the search and replace dialog with the hits of a term, the Latin-1 mark, the
+# release gate, the history, PO Export...'s summary and the carry-over.
 # Usage: screenshot.sh [output folder]   (default: docs/)
 # LW_NO_BUILD=1 takes the program folder of an existing build as it is.
 set -euo pipefail
@@ -121,8 +122,8 @@ import -window root png:- | convert png:- -trim +repage "$out/lorewright-edit.pn
 echo "Saved $out/lorewright-edit.png"
 
 # The open-file dialog of Load cff File..., in Japanese, starting in the folder
-# of the archive loaded last. Enter answers the question before a load over
-# listed files with its default, はい.
+# of the archive loaded last. Alt+Y answers はい to the question before a load
+# over an edition with work (its default is いいえ).
 kill "$editor_pid" 2>/dev/null || true
 wait "$editor_pid" 2>/dev/null || true
 printf '[Lorewright]\r\nLastCffFolder=%s\r\n' "$build" > "$program/Lorewright.ini"
@@ -132,23 +133,75 @@ sleep "${LW_SHOT_DELAY:-4}"
 xdotool mousemove --window "$(xdotool search --name '^Lorewright \[Beta 3\]$' | head -1)" \
   453 139 click 1
 sleep 2
-xdotool key Return
+xdotool key alt+y
 sleep 2
 import -window root png:- | convert png:- -trim +repage "$out/lorewright-open.png"
 echo "Saved $out/lorewright-open.png"
 
+# The rest start the editor afresh and click the main dialog's buttons, at
+# their places in pixels as the default font lays them out.
+restart() {
+  kill "$editor_pid" 2>/dev/null || true
+  wait "$editor_pid" 2>/dev/null || true
+  printf '[Lorewright]\r\n' > "$program/Lorewright.ini"
+  "$program/Lorewright" &
+  editor_pid=$!
+  sleep "${LW_SHOT_DELAY:-4}"
+}
+main_window() { xdotool search --name '^Lorewright \[Beta 3\]$' | head -1; }
+snap() {
+  import -window root png:- | convert png:- -trim +repage "$1"
+  echo "Saved $1"
+}
+
+# A table that holds Latin-1 only: the tooltip of its mark in the list.
+# Qt shows tooltips in the active window only: a click makes it so.
+restart
+xdotool mousemove --window "$(main_window)" 90 116 click 1
+sleep 0.5
+xdotool mousemove --window "$(main_window)" 92 117
+sleep 3
+snap "$out/lorewright-latin1.png"
+
+# The release gate: Save cff File... with a problem among the changed texts.
+restart
+xdotool mousemove --window "$(main_window)" 453 178 click 1
+sleep 2
+snap "$out/lorewright-gate.png"
+
 # The search and replace dialog over the edition, with the hits of a term.
-kill "$editor_pid" 2>/dev/null || true
-wait "$editor_pid" 2>/dev/null || true
-printf '[Lorewright]\r\n' > "$program/Lorewright.ini"
-"$program/Lorewright" &
-editor_pid=$!
-sleep "${LW_SHOT_DELAY:-4}"
-xdotool windowactivate --sync "$(xdotool search --name '^Lorewright \[Beta 3\]$' | head -1)" \
-  key ctrl+shift+f
+restart
+xdotool mousemove --window "$(main_window)" 65 467 click 1
 sleep 2
 xdotool type --delay 50 'the'
 xdotool key Return
 sleep 3
-import -window root png:- | convert png:- -trim +repage "$out/lorewright-search.png"
-echo "Saved $out/lorewright-search.png"
+snap "$out/lorewright-search.png"
+
+# The history of bulk operations (the PO import above is one).
+restart
+xdotool mousemove --window "$(main_window)" 358 467 click 1
+sleep 2
+snap "$out/lorewright-history.png"
+
+# PO Export...: the summary after the file dialog, with the texts it wrote,
+# how many of them are translated and what it left out.
+restart
+xdotool mousemove --window "$(main_window)" 453 297 click 1
+sleep 2
+xdotool type --delay 50 "$work/ashen-crown.po"
+xdotool key Return
+sleep 3
+snap "$out/lorewright-poexport.png"
+
+# Carry-over from a kept copy of the edition: its dry run's counts. The copy
+# is the old version; the edition itself goes back to its untouched texts.
+"$build/tools/lwtext/lwtext" keep-version "$program/Ashen Crown" >/dev/null
+for f in "$program/Ashen Crown"/*.dat; do cp "$f.org" "$f"; done
+rm -f "$program/Ashen Crown"/*.state
+restart
+xdotool mousemove --window "$(main_window)" 215 467 click 1
+sleep 2
+xdotool key Return
+sleep 3
+snap "$out/lorewright-carryover.png"

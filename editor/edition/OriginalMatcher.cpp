@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <unordered_map>
 
 namespace {
 
@@ -73,7 +74,7 @@ OriginalMatcher::OriginalMatcher(const QStringList& texts)
         }
         byLength_[length].push_back(index);
         for (int i = 0; i + kGram <= length; ++i) {
-            postings_[GramAt(texts_[index], i)].push_back({index, i});
+            postings_.Count(GramAt(texts_[index], i));
         }
         Signature signature{};
         for (int i = 0; i + kGram <= length; ++i) {
@@ -87,6 +88,12 @@ OriginalMatcher::OriginalMatcher(const QStringList& texts)
         tokens_.insert(tokens_.end(), tokens.begin(), tokens.end());
     }
     tokenStart_.push_back(tokens_.size());
+    for (int index = 0; index < texts_.size(); ++index) {
+        for (int i = 0; i + kGram <= texts_[index].size(); ++i) {
+            postings_.Add(GramAt(texts_[index], i), {index, i});
+        }
+    }
+    postings_.Finish();
 }
 
 bool OriginalMatcher::SharesAtLeast(const Query& query, int index, int floor) const {
@@ -166,11 +173,7 @@ void OriginalMatcher::Search(const Query& query, int limit, int minScore, Match&
     }
     for (size_t i = 0; i < prefix; ++i) {
         const int position = query.byRarity[i];
-        const auto found = postings_.find(GramAt(query.text, position));
-        if (found == postings_.end()) {
-            continue;
-        }
-        for (const Posting& posting : found->second) {
+        for (const Posting& posting : postings_.Find(GramAt(query.text, position))) {
             if (std::abs(posting.position - position) <= limit) {
                 Verify(query, posting.index, limit, minScore, best);
             }
@@ -189,8 +192,7 @@ OriginalMatcher::Match OriginalMatcher::Best(const QString& text, int minScore) 
     std::sort(query.sorted.begin(), query.sorted.end());
     std::vector<size_t> frequency;
     for (int i = 0; i + kGram <= query.length; ++i) {
-        const auto found = postings_.find(GramAt(text, i));
-        frequency.push_back(found == postings_.end() ? 0 : found->second.size());
+        frequency.push_back(postings_.Find(GramAt(text, i)).size());
         query.byRarity.push_back(i);
         const int bit = SignatureBit(GramAt(text, i));
         query.signature[bit / 64] |= uint64_t{1} << (bit % 64);

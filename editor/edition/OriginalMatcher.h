@@ -1,11 +1,12 @@
 #pragma once
 
+#include "GramPostings.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 // Finds, among many original texts, the one most like a given text that still
@@ -38,8 +39,8 @@ class OriginalMatcher {
     // first), so that a repeated trigram counts as often as it occurs.
     using Token = uint64_t;
     struct Posting {
-        int index;     // of the text
-        int position;  // of the trigram in it
+        int index = 0;     // of the text
+        int position = 0;  // of the trigram in it
     };
     using Signature = std::array<uint64_t, 4>;
     struct Query;
@@ -51,7 +52,7 @@ class OriginalMatcher {
     bool SharesAtLeast(const Query& query, int index, int floor) const;
 
     QStringList texts_;
-    std::unordered_map<uint64_t, std::vector<Posting>> postings_;  // by trigram
+    GramPostings<Posting> postings_;          // by trigram
     std::vector<Token> tokens_;               // every text's tokens, sorted, one after another
     std::vector<size_t> tokenStart_;          // per text, then one past the end
     std::vector<Signature> signatures_;       // per text: a bit per trigram hash

@@ -1,6 +1,7 @@
 #include "TextMatcher.h"
 
 #include "CaseFolding.h"
+#include "RegexLiteral.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ TextMatcher::TextMatcher(const QString& pattern, MatchOptions options) : options
         return;
     }
     regex_.optimize();
+    const QString required = RequiredLiteral(pattern, options.caseSensitive);
+    if (!required.isEmpty()) {
+        required_ = QStringMatcher(required,
+                                   options.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        hasRequired_ = true;
+    }
 }
 
 bool TextMatcher::Matches(QStringView text) const {
@@ -41,7 +48,14 @@ bool TextMatcher::Matches(QStringView text) const {
     if (!options_.regex) {
         return options_.caseSensitive ? text.contains(pattern_) : ContainsLowered(text, pattern_);
     }
+    if (!MayMatch(text)) {
+        return false;
+    }
     // The first non-empty match decides; most patterns never match empty.
+    const QRegularExpressionMatch first = regex_.match(text);
+    if (!first.hasMatch() || first.capturedLength() > 0) {
+        return first.hasMatch();
+    }
     auto it = regex_.globalMatch(text);
     while (it.hasNext()) {
         if (it.next().capturedLength() > 0) {
@@ -57,6 +71,11 @@ QList<MatchSpan> TextMatcher::Find(QStringView text) const {
         return spans;
     }
     if (options_.regex) {
+        // Most texts hold no match: one plain match settles those, and costs
+        // far less than setting up the walk over every match.
+        if (!MayMatch(text) || !regex_.match(text).hasMatch()) {
+            return spans;
+        }
         auto it = regex_.globalMatch(text);
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
@@ -91,7 +110,7 @@ QString TextMatcher::ReplaceAll(const QString& text, const QString& replacement)
             result += replacement;
             copied = span.start + span.length;
         }
-    } else {
+    } else if (MayMatch(text)) {
         auto it = regex_.globalMatch(text);
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();

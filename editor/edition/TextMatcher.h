@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringMatcher>
 #include <QStringView>
 
 // What the edition-wide search looks for, compiled once: a literal text
@@ -46,11 +47,16 @@ class TextMatcher {
     QString ReplaceAll(const QString& text, const QString& replacement) const;
 
   private:
+    // Whether the regular expression may match `text` at all: false when the
+    // text lacks the plain piece every match holds.
+    bool MayMatch(QStringView text) const { return !hasRequired_ || required_.indexIn(text) >= 0; }
     QString ExpandGroups(const QRegularExpressionMatch& match, const QString& replacement) const;
 
     QString pattern_;  // lowered when case does not count and it is literal
     MatchOptions options_;
     QRegularExpression regex_;
+    QStringMatcher required_;  // the piece of plain text every match holds
+    bool hasRequired_ = false;
     bool valid_ = false;
     QString error_;
 };

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "GramPostings.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -77,28 +79,38 @@ class TranslationMemory {
 
   private:
     struct Pair {
-        int original;  // index into originals_
         QString translation;
         MemorySource source;
     };
-    using Bigram = uint32_t;
+    struct Candidate;
+    struct Found;
 
-    void BuildIndex();
-    std::vector<int> Candidates(const QString& text, int minScore) const;
-    void ScanLength(int length, std::vector<int>& out) const;
+    void Renumber(std::vector<QString> byFirstUse, std::vector<uint32_t>& newId);
+    void GroupPairs(const QList<MemoryPair>& pairs, const std::vector<qsizetype>& kept,
+                    const std::vector<uint32_t>& originalOf);
+    void IndexBigrams();
+    void IndexBlock(uint32_t first, uint32_t end);
+    void CountShared(const QString& text, uint32_t first, uint32_t end,
+                     std::vector<uint32_t>& shared) const;
+    std::vector<Candidate> Candidates(const QString& text, int minScore) const;
+    void Verify(const SuggestionQuery& query, const Candidate& candidate, Found& found) const;
     int Rank(const MemorySource& source, int preferred) const;
+    // The first original id of `length` units (ids run by length).
+    uint32_t FirstOfLength(int length) const;
 
     QList<MemoryOrigin> origins_;
-    std::vector<Pair> pairs_;
-    std::vector<QString> originals_;          // distinct originals
-    std::vector<std::vector<int>> pairsOf_;   // original -> its pairs
-    std::vector<uint16_t> distinctBigrams_;   // original -> its distinct bigram count
-    QHash<QString, int> originalIds_;         // exact lookup
-    QHash<Bigram, uint32_t> bigramKeys_;      // bigram -> row of the postings
-    std::vector<uint32_t> postingStart_;      // row -> first posting; one more at the end
-    std::vector<uint32_t> postings_;          // original ids, row after row
-    std::vector<std::vector<int>> byLength_;  // length -> originals of that length
+    std::vector<QString> originals_;        // distinct originals, shortest first
+    std::vector<uint32_t> lengthStart_;     // length -> its first original; one more at the end
+    std::vector<uint32_t> pairStart_;       // original -> its first pair; one more at the end
+    std::vector<Pair> pairs_;               // by original, then in the order given
+    QHash<QString, uint32_t> originalIds_;  // exact lookup
+    // Bigram -> originals, once per occurrence, for one run of originals
+    // each: built a block at a time, so that a build's writes stay close
+    // together and each block's texts are read twice while still cached.
+    struct Block {
+        uint32_t first = 0;  // original ids [first, end)
+        uint32_t end = 0;
+        GramPostings<uint16_t> postings;  // an original's place in the block
+    };
+    std::vector<Block> blocks_;
 };
-
-// The distinct bigrams (two adjacent UTF-16 units) of a text, sorted.
-std::vector<uint32_t> DistinctBigrams(QStringView text);

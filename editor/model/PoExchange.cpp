@@ -88,6 +88,7 @@ bool MakeMessage(const TablePair& pair, int i, PoMessage& m, PoExportResult& r) 
         r.emptyCurrent += current.isEmpty() ? 1 : 0;
         r.translated += current.isEmpty() ? 0 : 1;
         m.fuzzy = !current.isEmpty() && LineFeedsDiffer(original, current);
+        r.lineFeedsFuzzy += m.fuzzy ? 1 : 0;
     } else if (status != EntryStatus::Untranslated) {
         // Kept as it is on purpose, or to be looked at: the original is the
         // translation PO tools then show and count.

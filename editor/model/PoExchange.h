@@ -20,6 +20,7 @@ struct PoExportResult {
     int messages = 0;              // entries written as messages
     int translated = 0;            // of these, with a msgstr
     int fuzzy = 0;                 // translated, but marked fuzzy (see PoExchange.cpp)
+    int lineFeedsFuzzy = 0;        // of these, for a line feed at either end unlike the original
     int emptyCurrent = 0;          // changed to an empty text, which PO cannot tell apart
     int filesWithoutOriginal = 0;  // listed files left out: no usable original
     int loneSurrogates = 0;        // texts holding a lone surrogate (no UTF-8 form)

@@ -24,7 +24,9 @@ QString PoExportSummary(const PoExportResult& r) {
         QStringLiteral("%1件のテキストをPOファイルに書き出しました（うち翻訳済み%2件）。")
             .arg(r.messages)
             .arg(r.translated)};
-    AddCount(lines, r.fuzzy, "・先頭か末尾の改行が原文と違うため fuzzy にしたテキスト: %1件");
+    // Entries to review go out fuzzy too, but not for this reason.
+    AddCount(lines, r.lineFeedsFuzzy,
+             "・先頭か末尾の改行が原文と違うため fuzzy にしたテキスト: %1件");
     AddCount(lines, r.emptyCurrent,
              "・空のテキストに変更されているため未翻訳になったテキスト: %1件");
     AddCount(lines, r.filesWithoutOriginal,

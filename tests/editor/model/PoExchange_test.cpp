@@ -189,6 +189,9 @@ TEST_F(PoExchangeTest, LineFeedAtEitherEndThatDiffersIsWrittenFuzzy) {
     const PoExportResult r = Export();
     EXPECT_EQ(r.translated, 3);
     EXPECT_EQ(r.fuzzy, 3);
+    EXPECT_EQ(r.lineFeedsFuzzy, 3);
+    EXPECT_TRUE(PoExportSummary(r).contains(
+        QStringLiteral("先頭か末尾の改行が原文と違うため fuzzy にしたテキスト: 3件")));
     EXPECT_EQ(r.emptyCurrent, 1);
     const PoReadResult read = ReadPoFile(kPo);
     ASSERT_EQ(read.messages.size(), 6);
@@ -359,8 +362,10 @@ TEST_F(PoExchangeTest, AMessageTooLongOrUnstorableLeavesOutOnlyItself) {
         << summary.toStdString();
     EXPECT_TRUE(
         summary.contains(QStringLiteral("・このファイルに保存できない文字を含むため除外: 1件")));
-    EXPECT_EQ(PoImportStatusLine(r),
-              QStringLiteral("POインポート: 3件変更、2ファイル保存、除外2件（長すぎる1件、保存できない文字1件）"));
+    EXPECT_EQ(
+        PoImportStatusLine(r),
+        QStringLiteral(
+            "POインポート: 3件変更、2ファイル保存、除外2件（長すぎる1件、保存できない文字1件）"));
 }
 
 // Tools write charset=ASCII for files they think hold nothing else; the

@@ -51,6 +51,9 @@ TEST_F(PoStatesTest, ExportCarriesMarksReviewAndNotes) {
     ASSERT_TRUE(r.written) << r.error.toStdString();
     EXPECT_EQ(r.translated, 3);
     EXPECT_EQ(r.fuzzy, 2);
+    // Fuzzy for review, not for line feeds: the summary gives no such reason.
+    EXPECT_EQ(r.lineFeedsFuzzy, 0);
+    EXPECT_FALSE(PoExportSummary(r).contains(QStringLiteral("改行")));
     const PoReadResult read = ReadPoFile(kPo);
     ASSERT_TRUE(read.ok) << read.error.toStdString();
     ASSERT_EQ(read.messages.size(), 5);

@@ -135,6 +135,11 @@ TEST_F(CarryOverWalkthroughTest, AGameUpdateKeepsTheWork) {
         EXPECT_TRUE(dialog->findChild<QCheckBox*>("checkFuzzy")->isChecked());
         EXPECT_TRUE(
             dialog->findChild<QLabel*>("labelCounts")->text().contains("あいまい一致: 1件"));
+        // Every line of the folders and the counts fits above the progress bar.
+        for (const char* name : {"labelFolders", "labelCounts"}) {
+            const QLabel* label = dialog->findChild<QLabel*>(name);
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name;
+        }
         dialog->findChild<QPushButton*>("buttonYes")->click();
         report = carry->ReportPath();
         EXPECT_TRUE(dialog->findChild<QPushButton*>("buttonOpenReport")->isVisible());
