@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Remakes the seed corpora under fuzz/corpus/ with the project's own tools:
 # lwdemo's archive, TARNBOX's unpack and pack of it, lwtext's export of its
-# data files and SaveSettings's files. Uses the fuzz tree (LW_FUZZ_BUILD_DIR).
+# data files and SaveSettings's files, its TMX export (and translate-toolkit's
+# po2tmx of the same texts, when Debian's python3 has it). Uses the fuzz tree
+# (LW_FUZZ_BUILD_DIR).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LW_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -12,7 +14,7 @@ export ASAN_OPTIONS=detect_leaks=0
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 rm -rf "$corpus"
-mkdir -p "$corpus"/{unpack,chunkname,datafile,textfile,settings,state,manifest,po}
+mkdir -p "$corpus"/{unpack,chunkname,datafile,textfile,settings,state,manifest,po,tmx}
 
 # The demonstration archive without padding, and what the packer makes of it.
 "$build/tools/lwdemo/lwdemo" "$scratch/demo.cff" 0
@@ -47,6 +49,70 @@ for f in "$scratch"/work/*.dat; do cp "$f" "$f.org"; done
 head -c 2000 "$corpus/po/demo.po" >"$corpus/po/cut.po"
 printf 'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\nmsgctxt "0001-0001_0_0.dat:1"\nmsgid "Potion"\nmsgstr "火の薬"\n' \
   >"$corpus/po/one.po"
+# Every entry of the PO target's own work folder (fuzz/PoFuzzer.cpp): taken,
+# fuzzy, with a note, the same as the original, left untranslated.
+cat >"$corpus/po/work.po" <<'PO'
+msgid ""
+msgstr "Content-Type: text/plain; charset=UTF-8\n"
+
+# 12文字まで
+msgctxt "0001-0001_0_0.dat:1"
+msgid "Potion"
+msgstr "薬"
+
+#, fuzzy, c-format
+msgctxt "0001-0001_0_0.dat:2"
+msgid "%d gold"
+msgstr "%dゴールド"
+
+msgctxt "0001-0001_0_0.dat:3"
+msgid ""
+"Line\r\n"
+"break"
+msgstr ""
+"行\r\n"
+"改行"
+
+msgctxt "0002-0001_0_0.dat:1"
+msgid "火の薬"
+msgstr "火の薬"
+
+msgctxt "0002-0001_0_0.dat:3"
+msgid "OK"
+msgstr ""
+PO
+
+# TMX files: the demonstration edition with some texts changed, as our own
+# export writes it and as translate-toolkit's po2tmx writes the same pairs.
+"$build/tools/lwtext/lwtext" replace --yes "$scratch/work" o ö >/dev/null
+"$build/tools/lwtext/lwtext" tmx-export "$corpus/tmx/demo.tmx" "$scratch/work" >/dev/null
+if [ -x /usr/bin/po2tmx ]; then
+  "$build/tools/lwtext/lwtext" po-export "$scratch/work" "$scratch/translated.po" >/dev/null
+  /usr/bin/po2tmx --progress=none -l ja -i "$scratch/translated.po" -o "$corpus/tmx/po2tmx.tmx"
+else
+  echo "make-corpus: no /usr/bin/po2tmx (translate-toolkit); its TMX seed is left out" >&2
+fi
+# Small hand-made ones: what other tools write, and what the reader refuses.
+tmx() {
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<tmx version="%s">%s<body>\n%s\n</body></tmx>\n' "$1" "$2" "$3"
+}
+header='<header srclang="en" datatype="plaintext" segtype="sentence" adminlang="en" creationtool="x" creationtoolversion="1" o-tmf="x"/>'
+tu() {
+  printf '<tu><tuv xml:lang="%s"><seg>%s</seg></tuv><tuv xml:lang="%s"><seg>%s</seg></tuv></tu>' "$1" "$2" "$3" "$4"
+}
+tmx 1.4 "$header" "$(tu en-US 'Potion' ja-JP '薬')" >"$corpus/tmx/regions.tmx"
+tmx 1.4 "$header" "$(tu en '<![CDATA[a < b & c]]>' ja '&lt;&#x3042;&amp;&#13;&#10;&#x1F525;')" >"$corpus/tmx/cdata-entities.tmx"
+tmx 1.4 "$header" "$(tu en 'Press <bpt i="1">&lt;b&gt;</bpt>Start<ept i="1">&lt;/b&gt;</ept><ph x="2">%d</ph>' ja '<it pos="begin">{</it>開始<ut>}</ut>')" \
+  >"$corpus/tmx/inline.tmx"
+printf '<?xml version="1.0"?>\n<x:tmx xmlns:x="urn:other" version="1.4"><x:body><x:tu><x:tuv xml:lang="en"><x:seg>a</x:seg></x:tuv><x:tuv xml:lang="ja"><x:seg>あ</x:seg></x:tuv></x:tu></x:body></x:tmx>\n' \
+  >"$corpus/tmx/namespace.tmx"
+tmx 1.1 '' "$(printf '<tu><tuv lang="EN"><seg>Old</seg></tuv><tuv lang="JA"><seg>古い</seg></tuv></tu>')" >"$corpus/tmx/version11-no-header.tmx"
+tmx 2.0 "$header" "$(tu en '' ja 'empty source')$(tu en 'only one language' fr 'une langue')" >"$corpus/tmx/version2.tmx"
+tmx 1.4 "$header" "$(printf '<tu><prop type="x-lorewright-source">0000-1000_0_0.dat:1</prop><note>n</note><tuv xml:lang="en"><seg>a</seg><seg>b</seg></tuv><tuv xml:lang="en"><seg>c</seg></tuv><tuv xml:lang="ja"><seg>d</seg></tuv></tu>')" \
+  >"$corpus/tmx/prop-twice.tmx"
+printf '<?xml version="1.0"?>\n<!DOCTYPE tmx [<!ENTITY w "word">]>\n<tmx version="1.4"><body><tu><tuv xml:lang="en"><seg>&w;</seg></tuv><tuv xml:lang="ja"><seg>語</seg></tuv></tu></body></tmx>\n' \
+  >"$corpus/tmx/doctype-entity.tmx"
+head -c 300 "$corpus/tmx/demo.tmx" >"$corpus/tmx/cut.tmx"
 
 # State files: each kind of record, and the merge damage teams meet in git.
 hash=$(printf 'P\0o\0t\0i\0o\0n\0' | sha256sum | cut -d' ' -f1)

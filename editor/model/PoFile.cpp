@@ -24,6 +24,7 @@ struct Diagnostics {
 thread_local Diagnostics* tDiagnostics = nullptr;
 
 constexpr size_t kNoLine = static_cast<size_t>(-1);
+const QString kOtherCharset = QStringLiteral("the header names a charset other than UTF-8");
 
 void RecordError(size_t line, const char* text) {
     if (!tDiagnostics->firstError.isEmpty()) {
@@ -223,16 +224,92 @@ QString ScratchCopyAsUtf8(const QString& path, QTemporaryFile& scratch) {
     return scratch.fileName();
 }
 
+// The value of `c` as a digit of `base` (8 or 16), or -1.
+int DigitValue(char c, int base) {
+    const int value = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    return value < base ? value : -1;
+}
+
+// A PO string's escapes as gettext's reader takes them: up to three octal
+// digits, \x and up to two hex digits, and a backslash before any other
+// character standing for a character that ends no charset name.
+QByteArray Unescaped(const QByteArray& text) {
+    constexpr int kOctalDigits = 3;
+    constexpr int kHexDigits = 2;
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 >= text.size()) {
+            out.append(text[i]);
+            continue;
+        }
+        const bool hex = text[i + 1] == 'x';
+        const int base = hex ? 16 : 8;
+        const qsizetype start = hex ? i + 2 : i + 1;
+        int value = 0;
+        qsizetype end = start;
+        while (end < text.size() && end - start < (hex ? kHexDigits : kOctalDigits) &&
+               DigitValue(text[end], base) >= 0) {
+            value = value * base + DigitValue(text[end], base);
+            ++end;
+        }
+        if (end > start) {
+            out.append(static_cast<char>(value));
+            i = end - 1;
+        } else {
+            out.append(text[i + 1] == 'n' ? '\n' : text[i + 1] == 't' ? '\t' : text[i + 1]);
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Whether a message with an empty msgid names a charset other than UTF-8 or
+// ASCII. gettext's reader converts from the charset such a message names, and
+// some converters (CP1255, TCVN: those that hold a letter back for the marks
+// that may follow) make it abort the program; as no other charset is taken,
+// such a file is refused before the library sees it. The strings are joined
+// and unescaped as the reader does; a "charset=" in any case counts.
+bool NamesAnotherCharset(const QByteArray& bytes) {
+    static const QRegularExpression kJoin(QStringLiteral("\"\\s+\""));
+    static const QRegularExpression kEmptyIdMessage(
+        QStringLiteral("msgid\\s*\"\"\\s*msgstr\\s*\"((?:[^\"\\\\]|\\\\.)*)\""));
+    static const QRegularExpression kCharset(QStringLiteral("charset=([^\\s;\"\\\\]*)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QString joined = QString::fromLatin1(bytes).remove(kJoin);
+    for (auto message = kEmptyIdMessage.globalMatch(joined); message.hasNext();) {
+        const QString value = QString::fromLatin1(Unescaped(message.next().captured(1).toLatin1()));
+        for (auto charset = kCharset.globalMatch(value); charset.hasNext();) {
+            const QString name = charset.next().captured(1).toLower();
+            if (name != QLatin1String("utf-8") && name != QLatin1String("utf8") &&
+                name != QLatin1String("ascii") && name != QLatin1String("us-ascii")) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
 PoReadResult ReadPoFile(const QString& path) {
     PoReadResult result;
+    if (NamesAnotherCharset(FileBytes(path))) {
+        result.error = kOtherCharset;
+        return result;
+    }
     QTemporaryFile scratch(QStringLiteral("%1/lwpo-XXXXXX.po").arg(QDir::tempPath()));
     const QString asUtf8 = ScratchCopyAsUtf8(path, scratch);
     Diagnostics diagnostics;
     const DiagnosticsScope scope(diagnostics);
-    po_file_t file =
-        GuardedRead(QFile::encodeName(asUtf8.isEmpty() ? path : asUtf8).constData());
+    po_file_t file = GuardedRead(QFile::encodeName(asUtf8.isEmpty() ? path : asUtf8).constData());
     if (file != nullptr && diagnostics.firstError.isEmpty()) {
         CollectMessages(file, result);
     }
@@ -244,7 +321,7 @@ PoReadResult ReadPoFile(const QString& path) {
         result.error = diagnostics.firstError.isEmpty() ? QStringLiteral("cannot read the file")
                                                         : diagnostics.firstError;
     } else if (!CharsetIsUtf8(result.header)) {
-        result.error = QStringLiteral("the header names a charset other than UTF-8");
+        result.error = kOtherCharset;
     }
     result.ok = result.error.isEmpty();
     if (!result.ok) {

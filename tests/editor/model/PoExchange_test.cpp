@@ -411,6 +411,22 @@ TEST_F(PoExchangeTest, ImportThatDoesNotRunChangesNothing) {
         {"another charset",
          "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n" + good, true,
          PoImportResult::Status::Unreadable, 1},
+        // gettext's reader aborts the program on this converter's letters
+        // (0xE9 is one): the file must not reach it, however it spells the
+        // charset.
+        {"a charset the library aborts on",
+         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CP1255\\n\"\n\n"
+         "msgctxt \"0001-0002_3_4.dat:1\"\nmsgid \"alpha\"\nmsgstr \"\xe9\"\n",
+         true, PoImportResult::Status::Unreadable, 1},
+        {"that charset in split strings and escapes",
+         "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; ch\\x61rset=CP\"\n\"1255\\n\"\n\n"
+         "msgctxt \"0001-0002_3_4.dat:1\"\nmsgid \"alpha\"\nmsgstr \"\xe9\"\n",
+         true, PoImportResult::Status::Unreadable, 1},
+        {"that charset named by a later header",
+         kPoHeader + good +
+             "\nmsgid \"\"\nmsgstr \"charset=cp1255\\n\"\n\n"
+             "msgctxt \"0001-0002_3_4.dat:2\"\nmsgid \"beta\"\nmsgstr \"\xe9\"\n",
+         true, PoImportResult::Status::Unreadable, 1},
     };
     for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.name);
