@@ -81,6 +81,28 @@ msgctxt "0002-0001_0_0.dat:3"
 msgid "OK"
 msgstr ""
 PO
+# Entry numbers at and past both ends of those files (three entries each):
+# each must count as unknown, and none may reach past a table.
+cat >"$corpus/po/bounds.po" <<'PO'
+msgid ""
+msgstr "Content-Type: text/plain; charset=UTF-8\n"
+
+msgctxt "0001-0001_0_0.dat:0"
+msgid "Potion"
+msgstr "薬"
+
+msgctxt "0001-0001_0_0.dat:4"
+msgid "Potion"
+msgstr "薬"
+
+msgctxt "0002-0001_0_0.dat:2147483647"
+msgid "OK"
+msgstr "了解"
+
+msgctxt "0002-0001_0_0.dat:3"
+msgid "OK"
+msgstr "了解"
+PO
 
 # TMX files: the demonstration edition with some texts changed, as our own
 # export writes it and as translate-toolkit's po2tmx writes the same pairs.

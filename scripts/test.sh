@@ -30,8 +30,8 @@ bash "$root/scripts/check-windows-sources.sh" "$build"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
-# Robustness: the unit tests of the packer and of the logic layers again with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), then every fuzz
+# Robustness: every test program again with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/), the widget tests too, then every fuzz
 # target for a short time over its corpus and kept regressions (build-fuzz/).
 bash "$root/scripts/sanitize.sh"
 bash "$root/scripts/fuzz.sh" "${LW_FUZZ_SMOKE_SECONDS:-20}"

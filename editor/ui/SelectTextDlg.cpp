@@ -244,6 +244,9 @@ void CSelectTextDlg::AddKey(QWidget* scope, const QList<QKeySequence>& keys,
 
 CSelectTextDlg::~CSelectTextDlg() {
     journalTimer_.stop();
+    // QDialog's destructor hides the window, and the keyword box reports an
+    // activation as its line loses focus: this dialog is gone by then.
+    ui_->keywordCombo->disconnect(this);
 }
 
 void CSelectTextDlg::SetUpList() {
