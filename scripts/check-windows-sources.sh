@@ -62,7 +62,7 @@ compile() {
   local file="$1" language=c++
   [[ "$file" == *.h ]] && language=c++-header
   "$compiler" "${flags[@]}" -x "$language" "$root/$file" -o /dev/null 2>"$scratch/log.$$.${file//\//_}" ||
-    { cat "$scratch/log.$$.${file//\//_}" >&2; echo "FAILED: $file" >&2; return 1; }
+    { cat "$scratch/log.$$.${file//\//_}" >&2; echo "FAILED: $file" >&2; : >"$scratch/failed.${file//\//_}"; return 1; }
 }
 export -f compile
 export compiler scratch root
@@ -73,8 +73,9 @@ status=0
 printf '%s\0' "${checked[@]}" |
   xargs -0 -n 1 -P "${LW_CHECK_JOBS:-2}" bash -c 'eval "flags=($flags_serialized)"; compile "$1"' _ ||
   status=1
-echo "Windows compile check: ${#checked[@]} files compiled; skipped (include gettext-po.h): ${skipped[*]:-none}"
+failed=$(find "$scratch" -maxdepth 1 -name 'failed.*' | wc -l)
+echo "Windows compile check: $((${#checked[@]} - failed)) of ${#checked[@]} files compiled; skipped (include gettext-po.h): ${skipped[*]:-none}"
 if [[ $status -ne 0 ]]; then
-  echo "Windows compile check FAILED" >&2
+  echo "Windows compile check FAILED: $failed file(s) did not compile" >&2
 fi
 exit $status
