@@ -81,8 +81,8 @@ msgctxt "0002-0001_0_0.dat:3"
 msgid "OK"
 msgstr ""
 PO
-# Entry numbers at and past both ends of those files (three entries each):
-# each must count as unknown, and none may reach past a table.
+# Entry numbers at and past the ends of those files (three entries each): the
+# last entry takes its text, 0 and the numbers past the end count as unknown.
 cat >"$corpus/po/bounds.po" <<'PO'
 msgid ""
 msgstr "Content-Type: text/plain; charset=UTF-8\n"
