@@ -85,17 +85,40 @@ echo "saved $screenshot"
 # dialog, which Esc closes again.
 xdotool mousemove --window "$main" 80 100 click --repeat 2 --delay 80 1
 selection="$(window "$select_title")"
-xdotool windowfocus --sync "$selection" key Escape
-sleep 2
-xdotool windowfocus --sync "$main" key Escape
+
+# escape_until WINDOW_ID DONE_COMMAND...: presses Esc in the window, again
+# every few seconds while DONE_COMMAND fails: a slow start under Wine can
+# drop a key that comes before the dialog takes input.
+escape_until() {
+  local id="$1" tries=0
+  shift
+  while ! "$@" && [[ $tries -lt $wait_seconds ]]; do
+    if [[ $((tries % 5)) -eq 0 ]]; then
+      xdotool windowfocus --sync "$id" key Escape 2>/dev/null || true
+    fi
+    sleep 1
+    tries=$((tries + 1))
+  done
+}
+selection_closed() { ! xdotool search --onlyvisible --name "$select_title" >/dev/null 2>&1; }
+editor_ended() { ! kill -0 "$editor_pid" 2>/dev/null; }
+escape_until "$selection" selection_closed
+# What the screen shows when a dialog does not close, for the failure message.
+keep_screen() {
+  import -window root "${screenshot%.png}-fail.png" 2>/dev/null &&
+    echo "the screen is in ${screenshot%.png}-fail.png" >&2
+}
+if ! selection_closed; then
+  echo "FAIL: the text selection dialog is still open ${wait_seconds}s after Esc" >&2
+  keep_screen
+  exit 1
+fi
+escape_until "$main" editor_ended
 
 status=0
-for _ in $(seq "$wait_seconds"); do
-  kill -0 "$editor_pid" 2>/dev/null || break
-  sleep 1
-done
 if kill -0 "$editor_pid" 2>/dev/null; then
   echo "FAIL: the editor is still running ${wait_seconds}s after Esc" >&2
+  keep_screen
   exit 1
 fi
 wait "$editor_pid" || status=$?
