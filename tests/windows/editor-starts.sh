@@ -86,23 +86,41 @@ echo "saved $screenshot"
 xdotool mousemove --window "$main" 80 100 click --repeat 2 --delay 80 1
 selection="$(window "$select_title")"
 
-# escape_until WINDOW_ID DONE_COMMAND...: presses Esc in the window, again
-# every few seconds while DONE_COMMAND fails: a slow start under Wine can
-# drop a key that comes before the dialog takes input.
+# escape_until WINDOW_ID CLICK DONE_COMMAND...: presses Esc in the window,
+# again every few seconds while DONE_COMMAND fails: a slow start under Wine can
+# drop a key that comes before the dialog takes input. With CLICK "click",
+# each later try first clicks an empty spot of the window: after a modal
+# dialog closes, Wine can leave no window of its own active while the X focus
+# already sits on the main dialog, and then only a click activates it again.
 escape_until() {
-  local id="$1" tries=0
-  shift
+  local id="$1" click="$2" tries=0
+  shift 2
   while ! "$@" && [[ $tries -lt $wait_seconds ]]; do
     if [[ $((tries % 5)) -eq 0 ]]; then
+      if [[ $tries -gt 0 && "$click" == click ]]; then
+        click_empty_spot "$id"
+        sleep 1
+      fi
       xdotool windowfocus --sync "$id" key Escape 2>/dev/null || true
     fi
     sleep 1
     tries=$((tries + 1))
   done
 }
+# click_empty_spot WINDOW_ID: while the main dialog is shown, a click in its
+# gap between the set-up button and the Load button, where nothing takes a click.
+click_empty_spot() {
+  local WIDTH=0 HEIGHT=0
+  main_shown || return 0
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=[0-9]+$')"
+  if [[ $WIDTH -gt 100 && $HEIGHT -gt 100 ]]; then
+    xdotool mousemove --window "$1" $((WIDTH - 70)) $((HEIGHT * 19 / 100)) click 1 2>/dev/null || true
+  fi
+}
 selection_closed() { ! xdotool search --onlyvisible --name "$select_title" >/dev/null 2>&1; }
+main_shown() { xdotool search --onlyvisible --name "$main_title" >/dev/null 2>&1; }
 editor_ended() { ! kill -0 "$editor_pid" 2>/dev/null; }
-escape_until "$selection" selection_closed
+escape_until "$selection" no-click selection_closed
 # What the screen shows when a dialog does not close, for the failure message.
 keep_screen() {
   import -window root "${screenshot%.png}-fail.png" 2>/dev/null &&
@@ -113,11 +131,17 @@ if ! selection_closed; then
   keep_screen
   exit 1
 fi
-escape_until "$main" editor_ended
+escape_until "$main" click editor_ended
 
 status=0
-if kill -0 "$editor_pid" 2>/dev/null; then
-  echo "FAIL: the editor is still running ${wait_seconds}s after Esc" >&2
+if ! editor_ended; then
+  # Which of the two: a key that never arrived, or a program that closed its
+  # dialog but did not end.
+  if main_shown; then
+    echo "FAIL: the main dialog is still shown ${wait_seconds}s after Esc" >&2
+  else
+    echo "FAIL: the main dialog closed on Esc, but the editor is still running ${wait_seconds}s later" >&2
+  fi
   keep_screen
   exit 1
 fi

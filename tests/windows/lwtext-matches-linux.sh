@@ -95,9 +95,19 @@ if ! diff -r --exclude=.history "$scratch/linux/ed" "$scratch/windows/ed" >&2 ||
   failures=$((failures + 1))
 fi
 # The history of bulk operations: entries are named by the time they were made,
-# so compare them in order: the same operations, holding the same files.
-mapfile -t linux_history < <(ls "$scratch/linux/ed/.history")
-mapfile -t windows_history < <(ls "$scratch/windows/ed/.history")
+# so compare them in the order their manifests' times give (a folder's name
+# does not: the second import of a second is "-2 import", which sorts after
+# that second's "po-import"): the same operations, holding the same files.
+in_time_order() {
+  local folder
+  for folder in "$1"/*/; do
+    folder="${folder%/}"
+    printf '%s\t%s\n' "$(sed -n 's/.*"time": *"\([^"]*\)".*/\1/p' "$folder/manifest.json")" \
+      "${folder##*/}"
+  done | sort | cut -f 2
+}
+mapfile -t linux_history < <(in_time_order "$scratch/linux/ed/.history")
+mapfile -t windows_history < <(in_time_order "$scratch/windows/ed/.history")
 if [[ "${linux_history[*]#* }" != "${windows_history[*]#* }" ]]; then
   echo "FAIL: the histories differ: ${linux_history[*]} / ${windows_history[*]}" >&2
   failures=$((failures + 1))
