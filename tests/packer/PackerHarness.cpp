@@ -168,11 +168,27 @@ RunResult RunPacker(const PackerProgram& program, const ScratchFolder& scratch,
         line += " " + ShellQuote(arg);
     }
     line += " >" + ShellQuote(outPath.string()) + " 2>" + ShellQuote(errPath.string());
-    const int raw = std::system(line.c_str());
-    RunResult result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = program.crlfLines ? JoinCrLf(ReadText(outPath)) : ReadText(outPath);
-    result.err = ReadText(errPath);
+    const auto run = [&] {
+        const int raw = std::system(line.c_str());
+        RunResult result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = program.crlfLines ? JoinCrLf(ReadText(outPath)) : ReadText(outPath);
+        result.err = ReadText(errPath);
+        return result;
+    };
+    RunResult result = run();
+    // The packer prints its banner before anything else, so a run of the
+    // Windows build without a line most likely never reached the program:
+    // Wine did not start it (seen once in eleven runs of the whole suite on a
+    // busy machine, at a prefix's first use). That run is told on stderr and
+    // made once more; a packer that really prints nothing still fails the test.
+    if (program.crlfLines && prefix.empty() && result.out.empty()) {
+        std::fprintf(
+            stderr,
+            "the Windows packer printed nothing (exit status %d, stderr \"%s\"): run again once\n",
+            result.status, result.err.substr(0, result.err.find_last_not_of("\r\n") + 1).c_str());
+        result = run();
+    }
     return result;
 }
 
