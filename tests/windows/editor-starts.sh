@@ -6,7 +6,11 @@
 # row opens the text selection dialog), and close on Esc with exit
 # status 2. The screen with the main dialog is saved as SCREENSHOT (PNG).
 # EDITOR_COMMAND is how the editor is started, relative to the copy (for
-# example: wine64 Lorewright.exe, or ./Lorewright).
+# example: wine64 Lorewright.exe, or ./Lorewright). First a copy is killed
+# while it shows its main dialog, which leaves its single-instance lock
+# behind; the start after must take that lock over. With $LW_WINESERVER, Wine's
+# server is ended in between as well, so that the next start gets the killed
+# copy's process id again, as it does after a crash.
 set -euo pipefail
 package="$1" lwdemo="$2" tarnbox="$3" lwtext="$4" screenshot="$5"
 shift 5
@@ -61,6 +65,13 @@ export DISPLAY="$display"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 sleep 1
 
+# What the screen shows when a window does not come or a dialog does not
+# close, for the failure message.
+keep_screen() {
+  import -window root "${screenshot%.png}-fail.png" 2>/dev/null &&
+    echo "the screen is in ${screenshot%.png}-fail.png" >&2
+}
+
 # window TITLE_REGEX: waits for a window of that title and prints its id.
 window() {
   local id="" tries=0
@@ -68,9 +79,24 @@ window() {
     id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)"
     [[ -z "$id" ]] && { sleep 1; tries=$((tries + 1)); }
   done
-  [[ -n "$id" ]] || { echo "FAIL: no window titled $1 after ${wait_seconds}s" >&2; return 1; }
+  [[ -n "$id" ]] || {
+    echo "FAIL: no window titled $1 after ${wait_seconds}s" >&2
+    keep_screen
+    return 1
+  }
   echo "$id"
 }
+
+(cd "$program" && exec "${editor_command[@]}") &
+editor_pid=$!
+window "$main_title" >/dev/null
+kill -KILL "$editor_pid"
+wait "$editor_pid" 2>/dev/null || true
+editor_pid=""
+if [[ -n "${LW_WINESERVER:-}" ]]; then
+  "$LW_WINESERVER" -k 2>/dev/null || true
+  "$LW_WINESERVER" -w
+fi
 
 (cd "$program" && exec "${editor_command[@]}") &
 editor_pid=$!
@@ -121,11 +147,6 @@ selection_closed() { ! xdotool search --onlyvisible --name "$select_title" >/dev
 main_shown() { xdotool search --onlyvisible --name "$main_title" >/dev/null 2>&1; }
 editor_ended() { ! kill -0 "$editor_pid" 2>/dev/null; }
 escape_until "$selection" no-click selection_closed
-# What the screen shows when a dialog does not close, for the failure message.
-keep_screen() {
-  import -window root "${screenshot%.png}-fail.png" 2>/dev/null &&
-    echo "the screen is in ${screenshot%.png}-fail.png" >&2
-}
 if ! selection_closed; then
   echo "FAIL: the text selection dialog is still open ${wait_seconds}s after Esc" >&2
   keep_screen

@@ -63,6 +63,32 @@ TEST_F(SingleInstanceTest, SecondHolderIsRefusedUntilTheFirstLetsGo) {
     EXPECT_TRUE(second.TryLock());
 }
 
+// A copy killed without removing its lock, whose process id the next start
+// gets again (the first program of a Wine session always has the same one):
+// its lock names a running process of the same name, this one, and must still
+// be taken over; while it is held, a second copy is refused as ever.
+TEST_F(SingleInstanceTest, ALockLeftUnderThisProcessIdIsTakenOver) {
+    QByteArray left;
+    QString path;
+    {
+        SingleInstanceLock killed(QStringLiteral("Lorewright"));
+        ASSERT_TRUE(killed.TryLock());
+        path = killed.FilePath();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        left = file.readAll();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(left), left.size());
+    file.close();
+
+    SingleInstanceLock next(QStringLiteral("Lorewright"));
+    EXPECT_TRUE(next.TryLock());
+    SingleInstanceLock second(QStringLiteral("Lorewright"));
+    EXPECT_FALSE(second.TryLock());
+}
+
 TEST_F(SingleInstanceTest, OtherNamesDoNotInterfere) {
     SingleInstanceLock editor(QStringLiteral("Lorewright"));
     SingleInstanceLock other(QStringLiteral("Other"));
