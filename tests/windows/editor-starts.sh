@@ -136,11 +136,13 @@ escape_until() {
 # click_empty_spot WINDOW_ID: while the main dialog is shown, a click in its
 # gap between the set-up button and the Load button, where nothing takes a click.
 click_empty_spot() {
-  local WIDTH=0 HEIGHT=0
+  local geometry width height
   main_shown || return 0
-  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=[0-9]+$')"
-  if [[ $WIDTH -gt 100 && $HEIGHT -gt 100 ]]; then
-    xdotool mousemove --window "$1" $((WIDTH - 70)) $((HEIGHT * 19 / 100)) click 1 2>/dev/null || true
+  geometry="$(xdotool getwindowgeometry --shell "$1" 2>/dev/null || true)"
+  width="$(sed -n 's/^WIDTH=\([0-9]*\)$/\1/p' <<<"$geometry")"
+  height="$(sed -n 's/^HEIGHT=\([0-9]*\)$/\1/p' <<<"$geometry")"
+  if [[ ${width:-0} -gt 100 && ${height:-0} -gt 100 ]]; then
+    xdotool mousemove --window "$1" $((width - 70)) $((height * 19 / 100)) click 1 2>/dev/null || true
   fi
 }
 selection_closed() { ! xdotool search --onlyvisible --name "$select_title" >/dev/null 2>&1; }
