@@ -1,5 +1,7 @@
 #include "PackedDataFiles.h"
 
+#include "CffArchiveReader.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -84,4 +86,31 @@ QList<PackedDataFile> ListPackedDataFiles(const QString& folder) {
         files.begin(), files.end(),
         [](const PackedDataFile& a, const PackedDataFile& b) { return a.sequence < b.sequence; });
     return files;
+}
+
+QStringList UnpackedDataFileNames(const QString& archivePath) {
+    QFile file(archivePath);
+    CffArchiveReader reader(file);
+    QStringList names;
+    if (!file.open(QIODevice::ReadOnly) || !reader.ReadArchiveHeader()) {
+        return names;
+    }
+    for (int sequence = 0;; ++sequence) {
+        CffChunkHeader header;
+        const CffArchiveReader::Next next = reader.NextChunk(header);
+        // The packer stops at the end, at a cut header or a zero size, and
+        // fails within a chunk that reaches past the end: its name may be written.
+        if (next == CffArchiveReader::Next::End || header.PackedSize == 0) {
+            return names;
+        }
+        names.append(QStringLiteral("%1-%2_%3_%4.dat")
+                         .arg(sequence, kSequenceWidth, 10, QLatin1Char('0'))
+                         .arg(static_cast<int32_t>(header.NumberB))
+                         .arg(header.NumberC)
+                         .arg(header.NumberD));
+        if (next == CffArchiveReader::Next::Broken ||
+            !file.seek(file.pos() + qint64{header.PackedSize})) {
+            return names;
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -26,3 +27,9 @@ bool ParsePackedName(const QByteArray& name, PackedDataFile& file);
 // case, plain files (links to files too), not hidden, whose names parse. In
 // archive order: by sequence, then by name among equal sequences.
 QList<PackedDataFile> ListPackedDataFiles(const QString& folder);
+
+// The names of the data files an unpack of the archive at `archivePath` may
+// write ("%04d-%d_%d_%d.dat" of each chunk's place and numbers, as the packer
+// names them), up to the chunk where the packer stops. Empty when the file
+// is no archive.
+QStringList UnpackedDataFileNames(const QString& archivePath);

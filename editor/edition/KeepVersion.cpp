@@ -1,6 +1,7 @@
 #include "KeepVersion.h"
 
 #include "PackerBridge.h"
+#include "SafeFile.h"
 #include "WorkFolder.h"
 
 #include <QDir>
@@ -13,6 +14,9 @@ constexpr char kStampFormat[] = "yyyyMMdd-HHmmss";
 const QStringList kKeptSuffixes{QString(), QStringLiteral(".org"), QStringLiteral(".state")};
 // Two copies in the same second get " 2", " 3"... after the stamp.
 constexpr int kMaxSameSecond = 100;
+// A copy is made under a hidden name and takes its own only when whole: a
+// copy cut short by a crash is never listed as a version.
+constexpr char kPartialPrefix[] = ".partial ";
 
 // The files of the work folder a version consists of.
 QStringList VersionFiles(const QDir& dir) {
@@ -41,6 +45,16 @@ QString NewVersionFolder(const QString& workFolder, const QDateTime& now) {
         }
     }
     return QString();
+}
+
+// Each copy reaches the disk before the folder is named as a version.
+bool CopyDurably(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    return source.error() == QFileDevice::NoError && SaveFileSafely(to, bytes);
 }
 
 }  // namespace
@@ -74,14 +88,25 @@ QString KeepVersion(const QString& workFolder, const QDateTime& now) {
         return QString();
     }
     const QString target = NewVersionFolder(workFolder, now);
-    if (target.isEmpty() || !QDir().mkpath(target)) {
+    if (target.isEmpty()) {
+        return QString();
+    }
+    const QFileInfo targetInfo(target);
+    QDir partial(targetInfo.dir().filePath(QLatin1String(kPartialPrefix) + targetInfo.fileName()));
+    // A folder of that name can only be left by a copy that was cut short.
+    partial.removeRecursively();
+    if (!QDir().mkpath(partial.path())) {
         return QString();
     }
     for (const QString& name : VersionFiles(work)) {
-        if (!QFile::copy(work.filePath(name), QDir(target).filePath(name))) {
-            QDir(target).removeRecursively();
+        if (!CopyDurably(work.filePath(name), partial.filePath(name))) {
+            partial.removeRecursively();
             return QString();
         }
+    }
+    if (!QDir().rename(partial.path(), target)) {
+        partial.removeRecursively();
+        return QString();
     }
     return QDir::cleanPath(target);
 }

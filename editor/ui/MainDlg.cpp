@@ -306,8 +306,7 @@ void CMainDlg::OnLoad() {
     }
     RememberCffFolder(TheEditorState(), path);
     // The data files the archive may replace can be taken back from "履歴...".
-    if (!RecordBeforeReplacing(reporter_, AbsoluteWorkFolder(), bulkop::kLoadCff,
-                               ListDataFiles(AbsoluteWorkFolder()))) {
+    if (!RecordBeforeLoading(reporter_, AbsoluteWorkFolder(), path)) {
         return;
     }
     bool ok = false;

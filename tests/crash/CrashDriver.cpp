@@ -222,17 +222,18 @@ int Accept(const QString& work, const QString& file) {
     return selection.SaveSelection().result == SaveResult::Saved ? kExitOk : kExitFailed;
 }
 
-// The main dialog's Load cff: the data files the archive may replace are
-// recorded, then the packer unpacks the archive into the work folder.
+// The main dialog's Load cff: the data files the archive may replace or add
+// are recorded, then the packer unpacks the archive into the work folder.
 int LoadCff(const QString& work, const QString& archive, const QString& packerFolder) {
     StartDirectory() = QFileInfo(packerFolder).absoluteFilePath();
     const QString folder = QFileInfo(work).absoluteFilePath();
     YesReporter reporter;
     Arm();
-    if (!RecordBeforeReplacing(&reporter, folder, bulkop::kLoadCff, ListDataFiles(folder))) {
+    const QString archivePath = QFileInfo(archive).absoluteFilePath();
+    if (!RecordBeforeLoading(&reporter, folder, archivePath)) {
         return kExitFailed;
     }
-    return UnpackCff(QFileInfo(archive).absoluteFilePath(), folder) ? kExitOk : kExitFailed;
+    return UnpackCff(archivePath, folder) ? kExitOk : kExitFailed;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ namespace {
 
 const std::string kWork = "work/Ashen Crown";
 const std::string kOld = "work/old";
-const std::string kVersions = "work/versions/";
+const std::string kVersions = "work/versions";
 // A run that keeps being killed past this many changes more than its
 // complete run made never ends.
 constexpr uint64_t kRunawayChanges = 200;
@@ -40,10 +40,10 @@ enum class Recovery { Restore, Offer };
 struct Operation {
     const char* name;
     Recovery recovery;
-    bool armedLater = false;       // a driver session prepared before counting
-    bool makesVersion = false;     // writes versions/ beside the work folder
-    std::set<std::string> offers;  // what the next opening may offer (Offer)
-    bool offerSaves = false;       // taking the offer must give the completed result
+    bool armedLater = false;         // a driver session prepared before counting
+    bool makesVersion = false;       // writes versions/ beside the work folder
+    std::set<std::string> offers{};  // what the next opening may offer (Offer)
+    bool offerSaves = false;         // taking the offer must give the completed result
 };
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -80,8 +80,8 @@ bool ReadsAsStates(const QString& path) {
     return ReadStateFile(path, states) != StateFileRead::Unreadable;
 }
 
-// Files of the work folder the editor reads, which do not read; and records
-// the history lists whose copies are not all there and whole.
+// Files of the work folder the editor reads as tables or states, which do not
+// read.
 std::string UnreadableFiles(const QString& work) {
     std::string problems;
     const QDir dir(work);
@@ -94,12 +94,20 @@ std::string UnreadableFiles(const QString& work) {
             problems += " " + name.toStdString();
         }
     }
+    return problems;
+}
+
+// Records the history lists whose copies are not all there and whole: a
+// restore of them would put broken files in place.
+std::string BrokenRecords(const QString& work) {
+    std::string problems;
+    const QDir history(QDir(work).filePath(kHistoryFolderName));
     for (const BulkOperation& operation : ListBulkOperations(work)) {
-        const QDir saved(dir.filePath(QString(kHistoryFolderName) + "/" + operation.id));
+        const QDir saved(history.filePath(operation.id));
         for (const BulkFile& file : operation.files) {
             if ((file.existed && !ReadsAsTable(saved.filePath(file.name))) ||
                 (file.hadState && !ReadsAsStates(StateFilePathOf(saved.filePath(file.name))))) {
-                problems += " record " + operation.id.toStdString() + "/" + file.name.toStdString();
+                problems += " " + operation.id.toStdString() + "/" + file.name.toStdString();
             }
         }
     }
@@ -111,8 +119,8 @@ std::string UnreadableFiles(const QString& work) {
 std::string PartialVersions(const Snapshot& after) {
     std::map<std::string, Snapshot> versions;
     for (const auto& [path, content] : after) {
-        if (StartsWith(path, kVersions)) {
-            const std::string rest = path.substr(kVersions.size());
+        if (StartsWith(path, kVersions + "/")) {
+            const std::string rest = path.substr(kVersions.size() + 1);
             const size_t slash = rest.find('/');
             if (slash != std::string::npos) {
                 versions[rest.substr(0, slash)].emplace(rest.substr(slash + 1), content);
@@ -148,12 +156,16 @@ class CrashSweep : public ::testing::Test {
         WriteEdition(work_, true);
     }
 
-    // The small edition: one table of each layout as data file and original.
+    // The small edition: a table of three layouts (word-keyed, fixed key and
+    // tagged runs, each with a reader and writer of its own) as data file and
+    // original.
     void WriteEdition(const std::string& folder, bool originals) {
         QDir().mkpath(QString::fromStdString(folder));
-        std::set<lwdemo::Layout> layouts;
+        std::set<lwdemo::Layout> layouts{lwdemo::Layout::WordKeyed, lwdemo::Layout::SevenByteKey,
+                                         lwdemo::Layout::TaggedRun};
+        tables_.clear();
         for (const lwdemo::DemoTable& table : lwdemo::MakeDemoTables()) {
-            if (!layouts.insert(table.layout).second) {
+            if (layouts.erase(table.layout) == 0) {
                 continue;
             }
             tables_.push_back(table);
@@ -221,13 +233,16 @@ class CrashSweep : public ::testing::Test {
             "killed before change " + std::to_string(run.changes) + " (" + run.killedAt + ")";
         Snapshot after = sandbox_->Take();
         auto outside = [&](const std::string& path) {
-            return !InWork(path) && !(op.makesVersion && StartsWith(path, kVersions));
+            return !InWork(path) &&
+                   !(op.makesVersion && (path == kVersions || StartsWith(path, kVersions + "/")));
         };
         EXPECT_EQ(Differences(Only(before, outside), Only(after, outside)), "")
             << op.name << ", outside the work folder, " << where;
         if (op.makesVersion) {
             EXPECT_EQ(PartialVersions(after), "") << op.name << ", " << where;
         }
+        // Before a restore, which records the broken files as they lie.
+        EXPECT_EQ(BrokenRecords(QString::fromStdString(work_)), "") << op.name << ", " << where;
         const Snapshot beforeData = Only(before, IsWorkData);
         const Snapshot doneData = Only(done, IsWorkData);
         Snapshot data = Only(after, IsWorkData);
