@@ -154,11 +154,11 @@ int Journal(const QString& work, const QString& file) {
     if (!Open(selection, work, file)) {
         return kExitUsage;
     }
+    const TextTable second = SecondEdit(selection.CurrentTable());
     AutosaveJournal journal(file);
     if (!PrepareSession(selection, journal)) {
         return kExitUsage;
     }
-    const TextTable second = SecondEdit(selection.CurrentTable());
     if (!EditTo(selection, second)) {
         return kExitUsage;
     }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -164,6 +165,11 @@ RunResult CrashSandbox::Run(const std::vector<std::string>& argv, uint64_t killA
     result.killedAt =
         std::string(shared.killedAt, strnlen(shared.killedAt, sizeof shared.killedAt));
     result.out = ReadAll(outPath);
+    for (uint32_t i = 0; i < shared.dirtyCount && i < LW_CRASH_MAX_DIRTY; ++i) {
+        if (shared.dirty[i].dirty != 0) {
+            result.unsynced.emplace_back(shared.dirty[i].device, shared.dirty[i].inode);
+        }
+    }
     return result;
 }
 
@@ -180,6 +186,19 @@ Snapshot CrashSandbox::Take() const {
         }
     }
     return snapshot;
+}
+
+void CrashSandbox::LoseUnsynced(const RunResult& run) const {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root_)) {
+        struct stat st {};
+        if (lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            continue;
+        }
+        const std::pair<uint64_t, uint64_t> id{st.st_dev, st.st_ino};
+        if (std::find(run.unsynced.begin(), run.unsynced.end(), id) != run.unsynced.end()) {
+            fs::resize_file(entry.path(), 0);
+        }
+    }
 }
 
 Snapshot Only(const Snapshot& snapshot, const std::function<bool(const std::string&)>& keep) {
@@ -199,8 +218,9 @@ std::string Differences(const Snapshot& expected, const Snapshot& actual) {
         if (found == actual.end()) {
             text += " missing:" + path;
         } else if (found->second != content) {
-            text += " changed:" + path + "(" + std::to_string(content.size()) + "->" +
-                    std::to_string(found->second.size()) + " bytes)";
+            // Sizes without the kind letter: bytes for a file.
+            text += " changed:" + path + "(" + std::to_string(content.size() - 1) + "->" +
+                    std::to_string(found->second.size() - 1) + " bytes)";
         }
     }
     for (const auto& [path, content] : actual) {

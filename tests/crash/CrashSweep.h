@@ -19,6 +19,8 @@ struct RunResult {
     uint64_t changes = 0;  // the changes the run made (counted ones)
     std::string killedAt;  // the change it was killed before
     std::string out;       // what it printed on stdout
+    // The files (device, inode) written since their last sync when it ended.
+    std::vector<std::pair<uint64_t, uint64_t>> unsynced;
     bool timedOut = false;
 };
 
@@ -42,6 +44,9 @@ class CrashSandbox {
                   bool armedLater = false);
 
     Snapshot Take() const;
+    // The power loss after a run that ended by itself: the files it left
+    // unsynced lose their data, as the shim does at a kill.
+    void LoseUnsynced(const RunResult& run) const;
 
   private:
     std::string base_;

@@ -226,11 +226,10 @@ class CrashSweep : public ::testing::Test {
                                  : offer.out.substr(0, offer.out.size() - 1);
     }
 
-    // The checks after the run killed before change k.
-    void CheckKilled(const Operation& op, const RunResult& run, const Snapshot& before,
+    // The checks after a run killed before one of its changes, or after the
+    // power loss that followed a complete run; `where` tells which.
+    void CheckKilled(const Operation& op, const std::string& where, const Snapshot& before,
                      const Snapshot& done) {
-        const std::string where =
-            "killed before change " + std::to_string(run.changes) + " (" + run.killedAt + ")";
         Snapshot after = sandbox_->Take();
         auto outside = [&](const std::string& path) {
             return !InWork(path) &&
@@ -294,9 +293,15 @@ class CrashSweep : public ::testing::Test {
             ASSERT_FALSE(run.timedOut) << op.name << " at change " << k;
             if (!run.killed) {
                 EXPECT_EQ(run.exitCode, 0) << op.name << " not killed at change " << k;
+                // The power may fail just after the operation said it was done.
+                sandbox_->LoseUnsynced(run);
+                CheckKilled(op, "power lost after it completed", before, done);
                 break;
             }
-            CheckKilled(op, run, before, done);
+            CheckKilled(
+                op,
+                "killed before change " + std::to_string(run.changes) + " (" + run.killedAt + ")",
+                before, done);
             ASSERT_LT(k, complete.changes + kRunawayChanges) << op.name << " never ends";
             if (HasFailure()) {
                 return;  // the first failing kill tells enough
