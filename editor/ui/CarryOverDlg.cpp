@@ -100,12 +100,14 @@ void CCarryOverDlg::OnPlanned() {
 }
 
 void CCarryOverDlg::ShowCounts() {
-    const bool changes = !plan_.changedFiles.isEmpty();
-    ui_->labelCounts->setText(CountLines(plan_.counts) + QLatin1Char('\n') +
-                              (changes ? QStringLiteral("引き継ぎますか？") : kNothingChanged));
-    // Without fuzzy matches a plan only carries less, so there is nothing to say Yes to.
-    ui_->buttonYes->setEnabled(changes);
-    ui_->checkFuzzy->setEnabled(changes);
+    if (plan_.changedFiles.isEmpty()) {
+        // Without fuzzy matches a plan only carries less: nothing to say Yes to.
+        ShowNothingChanged();
+        return;
+    }
+    ui_->labelCounts->setText(CountLines(plan_.counts) + QStringLiteral("\n引き継ぎますか？"));
+    ui_->buttonYes->setEnabled(true);
+    ui_->checkFuzzy->setEnabled(true);
 }
 
 void CCarryOverDlg::OnYes() {
@@ -157,7 +159,7 @@ void CCarryOverDlg::ShowSummary() {
     ui_->editReportPath->setText(QDir::toNativeSeparators(reportPath_));
 }
 
-// Nothing was written: no history record, no report.
+// Nothing is written: no history record, no report.
 void CCarryOverDlg::ShowNothingChanged() {
     ui_->labelCounts->setText(CountLines(plan_.counts) + QLatin1Char('\n') + kNothingChanged);
     ui_->buttonYes->setEnabled(false);
