@@ -24,6 +24,8 @@ TablePair Pair(DataFileKind kind, const QString& name, const QStringList& origin
     t.name = name;
     t.readable = t.hasOriginal = true;
     t.current.Kind = t.original.Kind = kind;
+    // By kind: Empty, WordKeyed (its entry count), NameKeyed (not used here),
+    // SixByteKey, SevenByteKey, TaggedRun (its signature's first word).
     const uint32_t leads[] = {0, static_cast<uint32_t>(originals.size()), 0, 1, 1, 0x136};
     t.current.LeadValue = t.original.LeadValue = leads[kind];
     for (int i = 0; i < originals.size(); ++i) {
