@@ -98,8 +98,8 @@ QStringList UnpackedDataFileNames(const QString& archivePath) {
     for (int sequence = 0;; ++sequence) {
         CffChunkHeader header;
         const CffArchiveReader::Next next = reader.NextChunk(header);
-        // The packer stops at the end, at a cut header or a zero size, and
-        // fails within a chunk that reaches past the end: its name may be written.
+        // The packer stops at the end, at a cut header or a zero size. A chunk
+        // reaching past the end fails the run; it is named all the same.
         if (next == CffArchiveReader::Next::End || header.PackedSize == 0) {
             return names;
         }

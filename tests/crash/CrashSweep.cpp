@@ -141,11 +141,14 @@ RunResult CrashSandbox::Run(const std::vector<std::string>& argv, uint64_t killA
         SetChildEnvironment(root_, shared_, killAt, shim, armedLater);
         const int in = open("/dev/null", O_RDONLY);
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || chdir(root_.c_str()) != 0) {
+        // The questions lwtext answers itself for --yes would fill the log.
+        const int err = open((base_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || chdir(root_.c_str()) != 0) {
             _exit(127);
         }
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
         std::vector<char*> args;
         for (const std::string& arg : argv) {
             args.push_back(const_cast<char*>(arg.c_str()));

@@ -12,6 +12,7 @@
 #include "ArchiveBytes.h"
 #include "EditorState.h"
 #include "LoggingPacker.h"
+#include "PackedDataFiles.h"
 #include "PackerBridge.h"
 
 #ifndef TARNBOX_PATH
@@ -90,6 +91,40 @@ TEST_F(PackerBridgeTest, UnpackLeavesDataFilesAndTidiesTheFolder) {
               QStringList({"0000-1234_2_0.dat", "0001-12345_0_0.dat", "0001-12345_0_0.zlib",
                            "0002-9876_1_3.dat", "0007-1111_1_1.dat"}));
     EXPECT_EQ(ReadFile(archive), bytes);
+}
+
+// Load cff records, before the unpack, every data file the packer may write:
+// a file it made, or was cut short making, is then removed by a restore.
+TEST_F(PackerBridgeTest, UnpackedDataFileNamesCoverWhatThePackerWrites) {
+    const QByteArray whole = ArchiveBytes({kInPattern, kOutsidePattern, kEmpty});
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool exact;  // the unpack completes: the names are exactly its files
+    };
+    const Case cases[] = {
+        {"whole", whole, true},
+        {"padded with zero bytes", whole + QByteArray(64, '\0'), true},
+        {"cut inside its last chunk", whole.left(whole.size() - 3), false},
+        {"cut inside a chunk header", ArchiveBytes({kInPattern}) + QByteArray(7, '\1'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(work_).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(work_));
+        const QString archive = root_.filePath("in.cff");
+        WriteFile(archive, c.bytes);
+        const QStringList names = UnpackedDataFileNames(archive);
+        UnpackCff(archive, work_);
+        const QStringList written = QDir(work_).entryList({"*.dat"}, QDir::Files, QDir::Name);
+        for (const QString& name : written) {
+            EXPECT_TRUE(names.contains(name)) << name.toStdString();
+        }
+        if (c.exact) {
+            EXPECT_EQ(names.join(' ').toStdString(), written.join(' ').toStdString());
+        }
+    }
+    EXPECT_TRUE(UnpackedDataFileNames(root_.filePath("missing.cff")).isEmpty());
 }
 
 TEST_F(PackerBridgeTest, UnpackRemovesAStaleTempBinFirst) {
