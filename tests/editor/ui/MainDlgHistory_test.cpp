@@ -147,7 +147,9 @@ TEST_F(MainDlgHistoryTest, ARestoreAnsweredNoChangesNothing) {
     EXPECT_EQ(ListBulkOperations(PathOf("Ashen Crown")).size(), 1);
 }
 
-TEST_F(MainDlgHistoryTest, LoadCffRecordsTheDataFilesItReplaces) {
+// The record holds the data file the load replaces and the ones it adds, so
+// its restore leaves the folder as it was.
+TEST_F(MainDlgHistoryTest, LoadCffRecordsTheDataFilesItReplacesAndAdds) {
     const QString demo = PathOf(QStringLiteral("demo.cff"));
     ASSERT_TRUE(WriteDemoArchiveFile(demo, lwdemo::kAshenCrownSize));
     const QString first = QString::fromStdString(lwdemo::MakeDemoTables().front().fileName);
@@ -158,8 +160,10 @@ TEST_F(MainDlgHistoryTest, LoadCffRecordsTheDataFilesItReplaces) {
     Click("buttonLoad");
     ASSERT_NE(ReadFile("Ashen Crown/" + first), QByteArray("mine"));
     const Shown shown = History(0);
-    EXPECT_EQ(shown.rows, QStringList{QStringLiteral("Load cff|1")});
+    EXPECT_EQ(shown.rows, QStringList{QStringLiteral("Load cff|%1").arg(lwdemo::kDemoTableCount)});
     EXPECT_EQ(ReadFile("Ashen Crown/" + first), QByteArray("mine"));
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("Ashen Crown"))).entryList({"*.dat"}, QDir::Files),
+              QStringList{first});
 }
 
 }  // namespace
