@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -200,6 +201,18 @@ class CrashSweep : public ::testing::Test {
         Prepare({"mark", folder, file, "1", "translated"});
         Prepare({"mark", folder, file, "2", "review"});
         Prepare({"note", folder, file, "3", "用語集で確認すること"});
+    }
+
+    // A backup and a canceled file from an earlier session, older than the
+    // data file (so not offered): Save replaces the one, Cancel the other.
+    void AddOlderBackupAndCanceled() {
+        const std::string data = work_ + "/" + tables_[0].fileName;
+        const auto older = std::filesystem::last_write_time(data) - std::chrono::hours(1);
+        for (const char* suffix : {".bak", ".canceled"}) {
+            std::filesystem::copy_file(data, data + suffix,
+                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::last_write_time(data + suffix, older);
+        }
     }
 
     RunResult Run(const Operation& op, const std::vector<std::string>& argv, uint64_t killAt) {
@@ -380,6 +393,7 @@ TEST_F(CrashSweep, LoadCff) {
 
 TEST_F(CrashSweep, Save) {
     AddWork(work_);
+    AddOlderBackupAndCanceled();
     Sweep({.name = "save",
            .recovery = Recovery::Offer,
            .armedLater = true,
@@ -390,6 +404,7 @@ TEST_F(CrashSweep, Save) {
 
 TEST_F(CrashSweep, Cancel) {
     AddWork(work_);
+    AddOlderBackupAndCanceled();
     Sweep({.name = "cancel",
            .recovery = Recovery::Offer,
            .armedLater = true,
