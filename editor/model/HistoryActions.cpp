@@ -1,8 +1,6 @@
 #include "HistoryActions.h"
 
-#include "PackedDataFiles.h"
 #include "Reporter.h"
-#include "WorkFolder.h"
 
 #include <algorithm>
 #include <iterator>
@@ -42,13 +40,6 @@ bool RecordBeforeReplacing(Reporter* reporter, const QString& folder, const char
         reporter->Error(HistoryFailedText());
     }
     return false;
-}
-
-bool RecordBeforeLoading(Reporter* reporter, const QString& folder, const QString& archivePath) {
-    QStringList files = ListDataFiles(folder) + UnpackedDataFileNames(archivePath);
-    files.sort();
-    files.removeDuplicates();
-    return RecordBeforeReplacing(reporter, folder, bulkop::kLoadCff, files);
 }
 
 QString OperationLabel(const QString& operation) {

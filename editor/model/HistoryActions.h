@@ -17,11 +17,6 @@ class Reporter;
 bool RecordBeforeReplacing(Reporter* reporter, const QString& folder, const char* operation,
                            const QStringList& files);
 
-// Records, before Load cff unpacks `archivePath` into `folder`, its data files
-// and those the archive would add, so that a restore also removes a file the
-// load made (or was cut short making).
-bool RecordBeforeLoading(Reporter* reporter, const QString& folder, const QString& archivePath);
-
 // The operation's name as the history list shows it ("import" -> "Import...").
 QString OperationLabel(const QString& operation);
 // The time as the history list shows it: "2026-12-15 12:00:40".

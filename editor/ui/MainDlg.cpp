@@ -12,8 +12,9 @@
 #include "HistoryActions.h"
 #include "HistoryDlg.h"
 #include "InitDlg.h"
-#include "MemoryService.h"
 #include "KeepVersion.h"
+#include "LoadCffFiles.h"
+#include "MemoryService.h"
 #include "PackerBridge.h"
 #include "PoExchange.h"
 #include "ReleaseGate.h"
@@ -305,8 +306,9 @@ void CMainDlg::OnLoad() {
         return;
     }
     RememberCffFolder(TheEditorState(), path);
-    // The data files the archive may replace can be taken back from "履歴...".
-    if (!RecordBeforeLoading(reporter_, AbsoluteWorkFolder(), path)) {
+    // The data files the archive may replace or make can be taken back from "履歴...".
+    if (!RecordBeforeReplacing(reporter_, AbsoluteWorkFolder(), bulkop::kLoadCff,
+                               FilesALoadMayWrite(AbsoluteWorkFolder(), path))) {
         return;
     }
     bool ok = false;

@@ -13,6 +13,7 @@
 #include "BulkHistory.h"
 #include "EditorState.h"
 #include "HistoryActions.h"
+#include "LoadCffFiles.h"
 #include "PackerBridge.h"
 #include "Reporter.h"
 #include "TextSelection.h"
@@ -230,7 +231,8 @@ int LoadCff(const QString& work, const QString& archive, const QString& packerFo
     YesReporter reporter;
     Arm();
     const QString archivePath = QFileInfo(archive).absoluteFilePath();
-    if (!RecordBeforeLoading(&reporter, folder, archivePath)) {
+    if (!RecordBeforeReplacing(&reporter, folder, bulkop::kLoadCff,
+                               FilesALoadMayWrite(folder, archivePath))) {
         return kExitFailed;
     }
     return UnpackCff(archivePath, folder) ? kExitOk : kExitFailed;
