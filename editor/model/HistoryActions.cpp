@@ -47,19 +47,23 @@ bool BulkRecord::Take(const QStringList& files) {
     return false;
 }
 
-bool BulkRecord::Close(bool madeFiles) {
+bool BulkRecord::Finish(bool madeFiles) {
     if (!taken_) {
         return false;
     }
     taken_ = false;
-    const QDateTime now = QDateTime::currentDateTime();
-    bool changed = madeFiles;
-    if (!id_.isEmpty()) {
-        // A record kept for made files still prunes; one whose files are all
-        // as they were goes unless something else changed.
-        changed = FinishBulkOperation(folder_, id_, now, reporter_) || madeFiles;
+    if (id_.isEmpty()) {
+        return madeFiles;
     }
-    if (!changed && reporter_ != nullptr) {
+    // A record whose files are all as they were goes, though the operation
+    // made other files: they are not in it, so it could not take them back.
+    return FinishBulkOperation(folder_, id_, QDateTime::currentDateTime(), reporter_) || madeFiles;
+}
+
+bool BulkRecord::Close(bool madeFiles) {
+    const bool ran = taken_;
+    const bool changed = Finish(madeFiles);
+    if (ran && !changed && reporter_ != nullptr) {
         reporter_->Information(NothingChangedText());
     }
     return changed;

@@ -28,11 +28,13 @@ class BulkRecord {
     // must not go on (false).
     bool Take(const QStringList& files);
     // After the writes: drops the record when every recorded file is as it
-    // was, and then says "変更はありません" through the reporter; otherwise
-    // prunes the history past its limit. `madeFiles`: the operation made
-    // files it could not record beforehand (it changed something). Returns
-    // whether the operation changed a file; false, saying nothing, when Take
-    // was not called.
+    // was, otherwise prunes the history past its limit. `madeFiles`: the
+    // operation made files it could not record beforehand (it changed
+    // something). Returns whether the operation changed a file; false when
+    // Take was not called. Says nothing: for an operation that failed and
+    // said so.
+    bool Finish(bool madeFiles = false);
+    // Finish, then "変更はありません" through the reporter when nothing changed.
     bool Close(bool madeFiles = false);
 
     const QString& Id() const { return id_; }

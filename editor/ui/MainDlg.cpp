@@ -319,10 +319,11 @@ void CMainDlg::OnLoad() {
         ok = UnpackCff(path, AbsoluteWorkFolder());
     }
     const QStringList after = ListDataFiles(AbsoluteWorkFolder());
-    const bool changed =
-        record.Close(std::any_of(after.begin(), after.end(), [&before](const QString& name) {
-            return !before.contains(name);
-        }));
+    const bool made = std::any_of(after.begin(), after.end(), [&before](const QString& name) {
+        return !before.contains(name);
+    });
+    // A failed load says so itself.
+    const bool changed = ok ? record.Close(made) : record.Finish(made);
     if (ok && !changed) {
         SetActionText(NothingChangedText());
     } else if (ok) {
