@@ -237,7 +237,7 @@ TEST_F(LwtextHistoryTest, OperationsThatChangeNothingRecordNothingAndSaySo) {
     for (int i = 0; i < 20; ++i) {
         const LwtextRun run = Lwtext({"po-import", "--yes", Path(), dir_.filePath("texts.po")});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        ASSERT_TRUE(run.err.contains("変更はありません\n")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("変更はありません\n")) << run.err.toStdString();
     }
     EXPECT_EQ(Ids(Operations()), afterReplace);
     EXPECT_EQ(Get(kData), data);
