@@ -1,7 +1,7 @@
 #include "BulkHistory.h"
 
+#include "HistoryFolder.h"
 #include "PackerBridge.h"
-#include "Reporter.h"
 #include "SafeFile.h"
 #include "StateFile.h"
 
@@ -28,31 +28,12 @@ const QString kExistedKey = QStringLiteral("existed");
 const QString kStateKey = QStringLiteral("state");
 // The largest whole number a JSON number holds exactly.
 constexpr double kMaxSequence = 9007199254740992.0;
-// A record folder without a manifest and without a writer's lock is taken for
-// abandoned once it is this old: its writer makes the lock right after the folder.
-constexpr qint64 kAbandonedAfterSecs = 3600;
-
-QString HistoryFolder(const QString& workFolder) {
-    return QDir(workFolder).filePath(QLatin1String(kHistoryFolderName));
-}
-
-bool IsLink(const QString& path) {
-    return IsFileSystemLink(QFileInfo(path));
-}
-
-void ReportLink(Reporter* reporter, const QString& path) {
-    if (reporter != nullptr) {
-        reporter->Notice(QStringLiteral("%1 はリンクのため、履歴では扱わずにそのままにしました。"
-                                        "リンク先には触れていません。")
-                             .arg(QDir::toNativeSeparators(path)));
-    }
-}
 
 // A fresh folder name: the time stamp, then "-2", "-3", ... within one second.
 QString NewOperationId(const QDir& history, const QString& operation, const QDateTime& now) {
     const QString stamp = now.toString(QLatin1String(kStampFormat));
     QString id = stamp + QLatin1Char(' ') + operation;
-    for (int n = 2; history.exists(id) || IsLink(history.filePath(id)); ++n) {
+    for (int n = 2; history.exists(id) || IsLinkPath(history.filePath(id)); ++n) {
         id = QStringLiteral("%1-%2 %3").arg(stamp).arg(n).arg(operation);
     }
     return id;
@@ -101,33 +82,10 @@ bool IsNewer(const BulkOperation& a, const BulkOperation& b) {
     return a.time != b.time ? a.time > b.time : a.id > b.id;
 }
 
-// The record folders of .history, links passed over and reported.
-QFileInfoList RecordFolders(const QString& workFolder, Reporter* reporter) {
-    const QString path = HistoryFolder(workFolder);
-    const QFileInfo history(path);
-    if (IsFileSystemLink(history)) {
-        ReportLink(reporter, path);
-        return {};
-    }
-    QFileInfoList folders;
-    if (!history.isDir()) {
-        return folders;
-    }
-    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-    for (const QFileInfo& entry : QDir(path).entryInfoList(all, QDir::Name)) {
-        if (IsFileSystemLink(entry)) {
-            ReportLink(reporter, entry.filePath());
-        } else if (entry.isDir()) {
-            folders.append(entry);
-        }
-    }
-    return folders;
-}
-
 bool ReadRecord(const QFileInfo& folder, BulkOperation& operation, Reporter* reporter) {
     const QString path = QDir(folder.filePath()).filePath(QLatin1String(kManifestFileName));
-    if (IsLink(path)) {
-        ReportLink(reporter, path);
+    if (IsLinkPath(path)) {
+        ReportLinkLeftAlone(reporter, path);
         return false;
     }
     QFile manifest(path);
@@ -148,50 +106,6 @@ bool FindOperation(const QString& workFolder, const QString& id, BulkOperation& 
     return false;
 }
 
-// Removes a record's folder without following a link: the manifest first, so
-// a half-removed record is never listed; a link or a folder met inside is left
-// (a link is reported), and the record's folder then stays too.
-void RemoveRecord(const QString& path, Reporter* reporter) {
-    const QDir folder(path);
-    const QString manifest = folder.filePath(QLatin1String(kManifestFileName));
-    if (!IsLink(manifest)) {
-        QFile::remove(manifest);
-    }
-    bool whole = true;
-    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-    for (const QFileInfo& entry : folder.entryInfoList(all)) {
-        if (IsFileSystemLink(entry)) {
-            ReportLink(reporter, entry.filePath());
-            whole = false;
-        } else if (entry.isDir() || !QFile::remove(entry.filePath())) {
-            whole = false;
-        }
-    }
-    if (whole) {
-        QDir().rmdir(path);
-    }
-}
-
-// Whether a folder without a manifest may still be written by someone: its
-// writer's lock is held, or it has none yet and is young.
-bool WriterAtWork(const QFileInfo& folder, const QDateTime& now) {
-    const QString path = QDir(folder.filePath()).filePath(QLatin1String(kRecordLockName));
-    const QFileInfo lockInfo(path);
-    if (IsFileSystemLink(lockInfo)) {
-        return false;
-    }
-    if (!lockInfo.exists()) {
-        return folder.lastModified().secsTo(now) < kAbandonedAfterSecs;
-    }
-    QLockFile lock(path);
-    lock.setStaleLockTime(0);  // held by a running process: never stale, however long it takes
-    if (!lock.tryLock(0)) {
-        return true;
-    }
-    lock.unlock();
-    return false;
-}
-
 // Removes the oldest operations past the limit, never `keepId`; folders
 // without a manifest whose writer is gone (an operation that failed half-way)
 // go as well.
@@ -206,18 +120,18 @@ void PruneHistory(const QString& workFolder, const QString& keepId, const QDateT
             keep.append(operations[i].id);
         }
     }
-    for (const QFileInfo& folder : RecordFolders(workFolder, reporter)) {
+    for (const QFileInfo& folder : HistoryRecordFolders(workFolder, reporter)) {
         const QString name = folder.fileName();
-        if (keep.contains(name) || (!listed.contains(name) && WriterAtWork(folder, now))) {
+        if (keep.contains(name) || (!listed.contains(name) && RecordWriterAtWork(folder, now))) {
             continue;
         }
-        RemoveRecord(folder.filePath(), reporter);
+        RemoveHistoryRecord(folder.filePath(), reporter);
     }
-    SyncFolder(HistoryFolder(workFolder));
+    SyncFolder(HistoryFolderOf(workFolder));
 }
 
 bool SameAsSaved(const QString& current, bool recorded, const QString& copy) {
-    if (IsLink(current) || IsLink(copy)) {
+    if (IsLinkPath(current) || IsLinkPath(copy)) {
         return false;
     }
     if (!recorded) {
@@ -231,7 +145,7 @@ bool SameAsSaved(const QString& current, bool recorded, const QString& copy) {
 
 bool CopyFileBytes(const QString& from, const QString& to) {
     QFile source(from);
-    return !IsLink(from) && source.open(QIODevice::ReadOnly) &&
+    return !IsLinkPath(from) && source.open(QIODevice::ReadOnly) &&
            SaveFileSafely(to, source.readAll());
 }
 
@@ -261,8 +175,8 @@ bool NoLinksToRestore(const QDir& work, const QDir& saved, const BulkOperation& 
             work.filePath(file.name), StateFilePathOf(work.filePath(file.name)),
             saved.filePath(file.name), StateFilePathOf(saved.filePath(file.name))};
         for (const QString& path : paths) {
-            if (IsLink(path)) {
-                ReportLink(reporter, path);
+            if (IsLinkPath(path)) {
+                ReportLinkLeftAlone(reporter, path);
                 none = false;
             }
         }
@@ -347,8 +261,8 @@ bool CopyIntoRecord(const QDir& work, const QDir& saved, const QStringList& file
         const QString data = work.filePath(name);
         const QString state = StateFilePathOf(data);
         for (const QString& path : {data, state}) {
-            if (IsLink(path)) {
-                ReportLink(reporter, path);
+            if (IsLinkPath(path)) {
+                ReportLinkLeftAlone(reporter, path);
                 return false;
             }
         }
@@ -365,9 +279,9 @@ bool CopyIntoRecord(const QDir& work, const QDir& saved, const QStringList& file
 
 QString NewRecordFolder(const QString& workFolder, BulkOperation& record, const QDateTime& now,
                         Reporter* reporter) {
-    const QString path = HistoryFolder(workFolder);
-    if (IsLink(path)) {
-        ReportLink(reporter, path);
+    const QString path = HistoryFolderOf(workFolder);
+    if (IsLinkPath(path)) {
+        ReportLinkLeftAlone(reporter, path);
         return QString();
     }
     QDir history(path);
@@ -412,7 +326,7 @@ QString RecordOperation(const QString& workFolder, const QString& operation,
     }
     writing.unlock();
     if (!ok) {
-        RemoveRecord(savedPath, reporter);
+        RemoveHistoryRecord(savedPath, reporter);
         return QString();
     }
     return record.id;
@@ -429,8 +343,8 @@ bool FinishBulkOperation(const QString& workFolder, const QString& id, const QDa
     BulkOperation operation;
     if (FindOperation(workFolder, id, operation) &&
         WorkFolderMatchesRecord(workFolder, operation)) {
-        RemoveRecord(QDir(HistoryFolder(workFolder)).filePath(id), reporter);
-        SyncFolder(HistoryFolder(workFolder));
+        RemoveHistoryRecord(QDir(HistoryFolderOf(workFolder)).filePath(id), reporter);
+        SyncFolder(HistoryFolderOf(workFolder));
         return false;
     }
     PruneHistory(workFolder, id, now, reporter);
@@ -448,7 +362,7 @@ QString RecordBulkOperation(const QString& workFolder, const QString& operation,
 
 bool WorkFolderMatchesRecord(const QString& workFolder, const BulkOperation& operation) {
     const QDir work(workFolder);
-    const QDir saved(QDir(HistoryFolder(workFolder)).filePath(operation.id));
+    const QDir saved(QDir(HistoryFolderOf(workFolder)).filePath(operation.id));
     for (const BulkFile& file : operation.files) {
         const QString data = work.filePath(file.name);
         const QString copy = saved.filePath(file.name);
@@ -462,7 +376,7 @@ bool WorkFolderMatchesRecord(const QString& workFolder, const BulkOperation& ope
 
 QList<BulkOperation> ListBulkOperations(const QString& workFolder, Reporter* reporter) {
     QList<BulkOperation> operations;
-    for (const QFileInfo& folder : RecordFolders(workFolder, reporter)) {
+    for (const QFileInfo& folder : HistoryRecordFolders(workFolder, reporter)) {
         BulkOperation operation;
         if (ReadRecord(folder, operation, reporter)) {
             operations.append(operation);
@@ -479,7 +393,7 @@ RestoreResult RestoreBulkOperation(const QString& workFolder, const QString& id,
         return RestoreResult::NoSuchOperation;
     }
     const QDir work(workFolder);
-    const QDir saved(QDir(HistoryFolder(workFolder)).filePath(operation.id));
+    const QDir saved(QDir(HistoryFolderOf(workFolder)).filePath(operation.id));
     if (!NoLinksToRestore(work, saved, operation, reporter)) {
         return RestoreResult::Failed;
     }
