@@ -90,8 +90,9 @@ QString KeepVersion(const QString& workFolder, const QDateTime& now) {
     // finds a version cut short.
     const QString partial = QFileInfo(target).dir().filePath(
         QLatin1Char('.') + QFileInfo(target).fileName() + QLatin1String(kPartialSuffix));
-    QDir(partial).removeRecursively();
-    if (!QDir().mkpath(partial)) {
+    // A folder left by a copy cut short goes; a link in its place is never followed.
+    if (IsFileSystemLink(QFileInfo(partial)) || !QDir(partial).removeRecursively() ||
+        !QDir().mkpath(partial)) {
         return QString();
     }
     for (const QString& name : VersionFiles(work)) {
