@@ -14,14 +14,14 @@ constexpr char kStampFormat[] = "yyyyMMdd-HHmmss";
 const QStringList kKeptSuffixes{QString(), QStringLiteral(".org"), QStringLiteral(".state")};
 // Two copies in the same second get " 2", " 3"... after the stamp.
 constexpr int kMaxSameSecond = 100;
-// A copy is made under a hidden name and takes its own only when whole: a
-// copy cut short by a crash is never listed as a version.
-constexpr char kPartialPrefix[] = ".partial ";
+constexpr char kPartialSuffix[] = ".partial";
 
 // The files of the work folder a version consists of.
 QStringList VersionFiles(const QDir& dir) {
     QStringList files;
-    for (const QString& name : dir.entryList({QStringLiteral("*.dat*")}, QDir::Files, QDir::Name)) {
+    // A link is never copied through: what it points to is no file of the edition.
+    const QDir::Filters filters = QDir::Files | QDir::NoSymLinks;
+    for (const QString& name : dir.entryList({QStringLiteral("*.dat*")}, filters, QDir::Name)) {
         for (const QString& suffix : kKeptSuffixes) {
             const QString base = name.left(name.size() - suffix.size());
             if (name.endsWith(suffix) && base.endsWith(QLatin1String(".dat")) &&
@@ -34,10 +34,15 @@ QStringList VersionFiles(const QDir& dir) {
     return files;
 }
 
+// "Ashen Crown/" and "./Ashen Crown" name the edition "Ashen Crown" too.
+QString EditionName(const QString& workFolder) {
+    return QFileInfo(QDir::cleanPath(QDir(workFolder).absolutePath())).fileName();
+}
+
 QString NewVersionFolder(const QString& workFolder, const QDateTime& now) {
     const QDir versions(VersionsFolderOf(workFolder));
-    const QString base = QFileInfo(workFolder).absoluteFilePath().section(QLatin1Char('/'), -1) +
-                         QLatin1Char(' ') + now.toString(QLatin1String(kStampFormat));
+    const QString base =
+        EditionName(workFolder) + QLatin1Char(' ') + now.toString(QLatin1String(kStampFormat));
     for (int n = 1; n <= kMaxSameSecond; ++n) {
         const QString name = n == 1 ? base : base + QStringLiteral(" %1").arg(n);
         if (!versions.exists(name)) {
@@ -45,16 +50,6 @@ QString NewVersionFolder(const QString& workFolder, const QDateTime& now) {
         }
     }
     return QString();
-}
-
-// Each copy reaches the disk before the folder is named as a version.
-bool CopyDurably(const QString& from, const QString& to) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray bytes = source.readAll();
-    return source.error() == QFileDevice::NoError && SaveFileSafely(to, bytes);
 }
 
 }  // namespace
@@ -77,37 +72,41 @@ EditionWork CountEditionWork(const QString& workFolder) {
 }
 
 QString VersionsFolderOf(const QString& workFolder) {
-    QDir parent(QFileInfo(workFolder).absoluteFilePath());
+    QDir parent(QDir::cleanPath(QDir(workFolder).absolutePath()));
     parent.cdUp();
     return parent.filePath(QLatin1String(kVersionsFolderName));
 }
 
 QString KeepVersion(const QString& workFolder, const QDateTime& now) {
     const QDir work(workFolder);
-    if (!work.exists()) {
+    if (!QFileInfo(workFolder).isDir()) {
         return QString();
     }
     const QString target = NewVersionFolder(workFolder, now);
-    if (target.isEmpty()) {
+    if (target.isEmpty() || EditionName(workFolder).isEmpty()) {
         return QString();
     }
-    const QFileInfo targetInfo(target);
-    QDir partial(targetInfo.dir().filePath(QLatin1String(kPartialPrefix) + targetInfo.fileName()));
-    // A folder of that name can only be left by a copy that was cut short.
-    partial.removeRecursively();
-    if (!QDir().mkpath(partial.path())) {
+    // Copied under a hidden name and renamed once whole: a carry-over never
+    // finds a version cut short.
+    const QString partial = QFileInfo(target).dir().filePath(
+        QLatin1Char('.') + QFileInfo(target).fileName() + QLatin1String(kPartialSuffix));
+    // A folder left by a copy cut short goes; a link in its place is never followed.
+    if (IsFileSystemLink(QFileInfo(partial)) || !QDir(partial).removeRecursively() ||
+        !QDir().mkpath(partial)) {
         return QString();
     }
     for (const QString& name : VersionFiles(work)) {
-        if (!CopyDurably(work.filePath(name), partial.filePath(name))) {
-            partial.removeRecursively();
+        if (!CopyFileSynced(work.filePath(name), QDir(partial).filePath(name))) {
+            QDir(partial).removeRecursively();
             return QString();
         }
     }
-    if (!QDir().rename(partial.path(), target)) {
-        partial.removeRecursively();
+    SyncFolder(partial);
+    if (!QDir().rename(partial, target)) {
+        QDir(partial).removeRecursively();
         return QString();
     }
+    SyncFolder(VersionsFolderOf(workFolder));
     return QDir::cleanPath(target);
 }
 

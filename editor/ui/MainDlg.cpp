@@ -41,6 +41,8 @@
 #include <QShortcut>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kColumnWidth = 160;
@@ -307,8 +309,9 @@ void CMainDlg::OnLoad() {
     }
     RememberCffFolder(TheEditorState(), path);
     // The data files the archive may replace or make can be taken back from "履歴...".
-    if (!RecordBeforeReplacing(reporter_, AbsoluteWorkFolder(), bulkop::kLoadCff,
-                               FilesALoadMayWrite(AbsoluteWorkFolder(), path))) {
+    const QStringList before = ListDataFiles(AbsoluteWorkFolder());
+    BulkRecord record(reporter_, AbsoluteWorkFolder(), bulkop::kLoadCff);
+    if (!record.Take(FilesALoadMayWrite(AbsoluteWorkFolder(), path))) {
         return;
     }
     bool ok = false;
@@ -316,7 +319,15 @@ void CMainDlg::OnLoad() {
         BusyCursor busy;
         ok = UnpackCff(path, AbsoluteWorkFolder());
     }
-    if (ok) {
+    const QStringList after = ListDataFiles(AbsoluteWorkFolder());
+    const bool made = std::any_of(after.begin(), after.end(), [&before](const QString& name) {
+        return !before.contains(name);
+    });
+    // A failed load says so itself.
+    const bool changed = ok ? record.Close(made) : record.Finish(made);
+    if (ok && !changed) {
+        SetActionText(NothingChangedText());
+    } else if (ok) {
         RememberLoadedCff(TheEditorState(), path);
         RefreshDataFileList(SelectedEdition());
         RebuildEditorMemory(StartDirectory());
@@ -370,12 +381,13 @@ void CMainDlg::OnSave() {
 
 void CMainDlg::OnImport() {
     StartAction();
-    const QString folder = AbsoluteWorkFolder();
-    const int read = ImportAllTexts(
-        reporter_, SelectedEdition(), ListedDataFiles(), [this, folder](const QStringList& files) {
-            return RecordBeforeReplacing(reporter_, folder, bulkop::kImport, files);
-        });
-    if (read >= 0) {
+    BulkRecord record(reporter_, AbsoluteWorkFolder(), bulkop::kImport);
+    const int read =
+        ImportAllTexts(reporter_, SelectedEdition(), ListedDataFiles(),
+                       [&record](const QStringList& files) { return record.Take(files); });
+    if (read >= 0 && !record.Close()) {
+        SetActionText(NothingChangedText());
+    } else if (read >= 0) {
         SetActionText(QStringLiteral("%1個のテキストファイルを読み込みました").arg(read));
         // The data files have new texts: count them again.
         StartProgressCount();

@@ -25,6 +25,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -223,19 +224,27 @@ int Accept(const QString& work, const QString& file) {
     return selection.SaveSelection().result == SaveResult::Saved ? kExitOk : kExitFailed;
 }
 
-// The main dialog's Load cff: the data files the archive may replace or add
-// are recorded, then the packer unpacks the archive into the work folder.
+// The main dialog's Load cff: the data files the archive may replace or make
+// are recorded, the packer unpacks the archive into the work folder, and the
+// record is kept when a file changed.
 int LoadCff(const QString& work, const QString& archive, const QString& packerFolder) {
     StartDirectory() = QFileInfo(packerFolder).absoluteFilePath();
     const QString folder = QFileInfo(work).absoluteFilePath();
+    const QString archivePath = QFileInfo(archive).absoluteFilePath();
     YesReporter reporter;
     Arm();
-    const QString archivePath = QFileInfo(archive).absoluteFilePath();
-    if (!RecordBeforeReplacing(&reporter, folder, bulkop::kLoadCff,
-                               FilesALoadMayWrite(folder, archivePath))) {
+    const QStringList before = ListDataFiles(folder);
+    BulkRecord record(&reporter, folder, bulkop::kLoadCff);
+    if (!record.Take(FilesALoadMayWrite(folder, archivePath))) {
         return kExitFailed;
     }
-    return UnpackCff(archivePath, folder) ? kExitOk : kExitFailed;
+    const bool ok = UnpackCff(archivePath, folder);
+    const QStringList after = ListDataFiles(folder);
+    const bool made = std::any_of(after.begin(), after.end(), [&before](const QString& name) {
+        return !before.contains(name);
+    });
+    ok ? record.Close(made) : record.Finish(made);
+    return ok ? kExitOk : kExitFailed;
 }
 
 }  // namespace
