@@ -57,6 +57,27 @@ TEST_F(KeepVersionTest, AFolderGivenWithATrailingSlashKeepsItsEditionName) {
               2);
 }
 
+// A copy cut short by a crash lies under a hidden name: it is never the
+// newest version, and a copy of the same name later takes its place.
+TEST_F(KeepVersionTest, ACopyCutShortIsNeverTakenForAVersion) {
+    WriteFolder(QStringLiteral("Ashen Crown"), {{"0001-0001_0_0.dat", {"a"}, {"A"}, {}}});
+    const QString partial = QStringLiteral("versions/.Ashen Crown 20261215-120005.partial");
+    ASSERT_TRUE(QDir().mkpath(partial));
+    fixture::WriteFile(partial + "/0001-0001_0_0.dat", "cut");
+    EXPECT_TRUE(
+        NewestKeptVersion(QStringLiteral("versions"), QStringLiteral("Ashen Crown")).isEmpty());
+
+    const QString copy = KeepVersion(QStringLiteral("Ashen Crown"), kNoon);
+    EXPECT_EQ(NewestKeptVersion(QStringLiteral("versions"), QStringLiteral("Ashen Crown")), copy);
+    EXPECT_EQ(fixture::ReadFile(copy + "/0001-0001_0_0.dat"),
+              fixture::ReadFile("Ashen Crown/0001-0001_0_0.dat"));
+    EXPECT_EQ(QDir(QStringLiteral("versions"))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                  .join(u'|')
+                  .toStdString(),
+              "Ashen Crown 20261215-120005");
+}
+
 TEST_F(KeepVersionTest, CountsChangedTextsAndStatesPerFile) {
     WriteFolder(QStringLiteral("w"), {{"0001-0001_0_0.dat",
                                        {"a", "b", "c"},
