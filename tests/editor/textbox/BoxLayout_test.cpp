@@ -37,6 +37,15 @@ TEST(BoxLayout, NoLineStartsOrEndsWhereJapaneseRulesForbid) {
                          true,
                          {u"あいうえ"_qs, u"お"_qs + c + u"かき"_qs}});
     }
+    // After a space Unicode's rules alone would break before some of them
+    // (ー, ・, the small kana): the rule still holds.
+    for (const QChar c : noStart) {
+        cases.push_back({"never starts, after a space",
+                         u"xy ab "_qs + c + u"かき"_qs,
+                         6,
+                         true,
+                         {u"xy"_qs, u"ab "_qs + c + u"かき"_qs}});
+    }
     // Each one that never ends a line, where greedy filling would end on it.
     for (const QChar c : u"「『（【〔〈《"_qs) {
         cases.push_back({"never ends",
