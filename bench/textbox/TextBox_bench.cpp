@@ -2,6 +2,7 @@
 // widths alone, then laid out in a wrapping box, each against hb-shape
 // shaping the same texts from one text file (one text a line).
 #include "BoxLayout.h"
+#include "BoxLineBreaks.h"
 #include "FontCache.h"
 
 #include <QElapsedTimer>
@@ -104,11 +105,19 @@ int main() {
         unfit += LayOutText(text, box, *measurer).Fits() ? 0 : 1;
     }
     const double layout = timer.nsecsElapsed() / 1e9;
+    timer.restart();
+    qsizetype breaks = 0;
+    for (const QString& text : texts) {
+        breaks += AllowedLineBreaks(text).size();
+    }
+    const double breaking = timer.nsecsElapsed() / 1e9;
     const double hbShape = HbShapeSeconds(texts);
     std::printf("%d texts, IPA Gothic %d px (sum of widths %lld, %d do not fit 480 px x 3)\n",
                 kTexts, kSize, static_cast<long long>(total), unfit);
     std::printf("hb-shape over one file:      %.3f s\n", hbShape);
     std::printf("widths (one shaping a text): %.3f s  ratio %.2f\n", widths, widths / hbShape);
     std::printf("laid out in a wrapping box:  %.3f s  ratio %.2f\n", layout, layout / hbShape);
+    std::printf("  of which allowed breaks:   %.3f s  (%lld breaks)\n", breaking,
+                static_cast<long long>(breaks));
     return 0;
 }

@@ -18,25 +18,50 @@ QStringView WithoutTrailingSpaces(QStringView text) {
     return text.first(end);
 }
 
-// The end of the next line from `start`: the furthest allowed break (or the
-// line's end) whose piece fits, else the first one.
-qsizetype NextLineEnd(QStringView line, qsizetype start, const QList<qsizetype>& breaks,
-                      int boxWidth, const BoxMeasurer& measurer) {
-    auto candidate = std::upper_bound(breaks.begin(), breaks.end(), start);
-    qsizetype best = -1;
-    for (;; ++candidate) {
-        const qsizetype end = candidate == breaks.end() ? line.size() : *candidate;
-        const QStringView piece = line.sliced(start, end - start);
-        const bool last = end == line.size();
-        const int width = measurer.LineWidth(last ? piece : WithoutTrailingSpaces(piece));
-        if (width > boxWidth) {
-            return best < 0 ? end : best;
-        }
-        best = end;
-        if (last) {
-            return best;
+// Width of the line from `start` to `end` as the box shows it: spaces before
+// a break inside the line hang.
+int PieceWidth(QStringView line, qsizetype start, qsizetype end, const BoxMeasurer& measurer) {
+    const QStringView piece = line.sliced(start, end - start);
+    return measurer.LineWidth(end == line.size() ? piece : WithoutTrailingSpaces(piece));
+}
+
+struct LineEnd {
+    qsizetype end = 0;
+    int width = 0;
+};
+
+// The end of the next line from `start`, and the line's width: the furthest
+// allowed break (or the line's end) whose piece fits, else the first one.
+// Widths grow with the piece, so the furthest fitting break is found by
+// halving.
+LineEnd NextLineEnd(QStringView line, qsizetype start, const QList<qsizetype>& breaks, int boxWidth,
+                    const BoxMeasurer& measurer) {
+    const int whole = PieceWidth(line, start, line.size(), measurer);
+    if (whole <= boxWidth) {
+        return {line.size(), whole};
+    }
+    // Candidates [low, high): low is past the last known fit.
+    qsizetype low = std::upper_bound(breaks.begin(), breaks.end(), start) - breaks.begin();
+    qsizetype high = breaks.size();
+    const qsizetype first = low;
+    int fitWidth = 0;
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        const int width = PieceWidth(line, start, breaks[middle], measurer);
+        if (width <= boxWidth) {
+            low = middle + 1;
+            fitWidth = width;
+        } else {
+            high = middle;
         }
     }
+    if (low > first) {
+        return {breaks[low - 1], fitWidth};
+    }
+    if (first == breaks.size()) {
+        return {line.size(), whole};
+    }
+    return {breaks[first], PieceWidth(line, start, breaks[first], measurer)};
 }
 
 }  // namespace
@@ -64,11 +89,11 @@ QList<LaidOutLine> WrapTypedLine(QStringView line, qsizetype offset, int boxWidt
     QList<LaidOutLine> lines;
     qsizetype start = 0;
     do {
-        const qsizetype end = NextLineEnd(line, start, breaks, boxWidth, measurer);
-        const QStringView piece = line.sliced(start, end - start);
-        const QStringView shown = end == line.size() ? piece : WithoutTrailingSpaces(piece);
-        lines.append(LaidOutLine{shown.toString(), measurer.LineWidth(shown), offset + start});
-        start = end;
+        const LineEnd next = NextLineEnd(line, start, breaks, boxWidth, measurer);
+        const QStringView piece = line.sliced(start, next.end - start);
+        const QStringView shown = next.end == line.size() ? piece : WithoutTrailingSpaces(piece);
+        lines.append(LaidOutLine{shown.toString(), next.width, offset + start});
+        start = next.end;
     } while (start < line.size());
     return lines;
 }
