@@ -2,7 +2,10 @@
 
 #include "BoxLineBreaks.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -30,38 +33,57 @@ struct LineEnd {
     int width = 0;
 };
 
+// Width estimates of the pieces of one line from the advances of the line
+// shaped whole: exact but for kerning and shaping across a piece's end.
+class PieceEstimate {
+  public:
+    PieceEstimate(QStringView line, const BoxMeasurer& measurer)
+        : line_(line), sums_(line.size() + 1, 0) {
+        QVarLengthArray<int, 256> advances(line.size());
+        measurer.UnitAdvances(line, advances.data());
+        std::partial_sum(advances.begin(), advances.end(), sums_.begin() + 1);
+    }
+    int Width(qsizetype start, qsizetype end) const {
+        const qsizetype shownEnd =
+            end == line_.size()
+                ? end
+                : start + WithoutTrailingSpaces(line_.sliced(start, end - start)).size();
+        return sums_[shownEnd] - sums_[start];
+    }
+
+  private:
+    QStringView line_;
+    QVarLengthArray<int, 256> sums_;
+};
+
 // The end of the next line from `start`, and the line's width: the furthest
 // allowed break (or the line's end) whose piece fits, else the first one.
-// Widths grow with the piece, so the furthest fitting break is found by
-// halving.
-LineEnd NextLineEnd(QStringView line, qsizetype start, const QList<qsizetype>& breaks, int boxWidth,
-                    const BoxMeasurer& measurer) {
-    const int whole = PieceWidth(line, start, line.size(), measurer);
-    if (whole <= boxWidth) {
-        return {line.size(), whole};
+// The estimate picks the break; measuring it, and its neighbours while the
+// estimate was off, makes it exact.
+LineEnd NextLineEnd(QStringView line, qsizetype start, const QList<qsizetype>& ends,
+                    const PieceEstimate& estimate, int boxWidth, const BoxMeasurer& measurer) {
+    if (start >= line.size()) {
+        return {line.size(), 0};  // an empty line
     }
-    // Candidates [low, high): low is past the last known fit.
-    qsizetype low = std::upper_bound(breaks.begin(), breaks.end(), start) - breaks.begin();
-    qsizetype high = breaks.size();
-    const qsizetype first = low;
-    int fitWidth = 0;
-    while (low < high) {
-        const qsizetype middle = low + (high - low) / 2;
-        const int width = PieceWidth(line, start, breaks[middle], measurer);
-        if (width <= boxWidth) {
-            low = middle + 1;
-            fitWidth = width;
-        } else {
-            high = middle;
+    const qsizetype first = std::upper_bound(ends.begin(), ends.end(), start) - ends.begin();
+    qsizetype pick = first;
+    while (pick + 1 < ends.size() && estimate.Width(start, ends[pick + 1]) <= boxWidth) {
+        ++pick;
+    }
+    int width = PieceWidth(line, start, ends[pick], measurer);
+    while (width > boxWidth && pick > first) {
+        --pick;
+        width = PieceWidth(line, start, ends[pick], measurer);
+    }
+    while (width <= boxWidth && pick + 1 < ends.size()) {
+        const int next = PieceWidth(line, start, ends[pick + 1], measurer);
+        if (next > boxWidth) {
+            break;
         }
+        ++pick;
+        width = next;
     }
-    if (low > first) {
-        return {breaks[low - 1], fitWidth};
-    }
-    if (first == breaks.size()) {
-        return {line.size(), whole};
-    }
-    return {breaks[first], PieceWidth(line, start, breaks[first], measurer)};
+    return {ends[pick], width};
 }
 
 }  // namespace
@@ -85,11 +107,13 @@ QList<TypedLine> SplitTypedLines(QStringView text) {
 
 QList<LaidOutLine> WrapTypedLine(QStringView line, qsizetype offset, int boxWidth,
                                  const BoxMeasurer& measurer) {
-    const QList<qsizetype> breaks = AllowedLineBreaks(line);
+    QList<qsizetype> ends = AllowedLineBreaks(line);
+    ends.append(line.size());
+    const PieceEstimate estimate(line, measurer);
     QList<LaidOutLine> lines;
     qsizetype start = 0;
     do {
-        const LineEnd next = NextLineEnd(line, start, breaks, boxWidth, measurer);
+        const LineEnd next = NextLineEnd(line, start, ends, estimate, boxWidth, measurer);
         const QStringView piece = line.sliced(start, next.end - start);
         const QStringView shown = next.end == line.size() ? piece : WithoutTrailingSpaces(piece);
         lines.append(LaidOutLine{shown.toString(), next.width, offset + start});

@@ -2,6 +2,8 @@
 
 #include "PrintfFormat.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t kLastC0 = 0x1F;
@@ -56,4 +58,22 @@ int BoxMeasurer::LineWidth(QStringView line) const {
         runStart = i;
     }
     return width + measure_->Width(line.mid(runStart));
+}
+
+void BoxMeasurer::UnitAdvances(QStringView line, int* advances) const {
+    std::fill(advances, advances + line.size(), 0);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < line.size();) {
+        int fixedWidth = 0;
+        const qsizetype length = fixed_.isEmpty() ? 0 : FixedCodeAt(line, i, fixedWidth);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        measure_->AddUnitAdvances(line.mid(runStart, i - runStart), advances + runStart);
+        advances[i] += fixedWidth;
+        i += length;
+        runStart = i;
+    }
+    measure_->AddUnitAdvances(line.mid(runStart), advances + runStart);
 }

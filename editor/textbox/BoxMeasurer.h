@@ -19,6 +19,9 @@ class BoxMeasurer {
 
     // Width of a line without breaks, in whole pixels.
     int LineWidth(QStringView line) const;
+    // Each unit's advance in a line, as TextMeasure::AddUnitAdvances gives
+    // them, a fixed code's width at its first unit; zeros `advances` first.
+    void UnitAdvances(QStringView line, int* advances) const;
 
   private:
     // Length of the fixed-width code at `at`, 0 when none starts there;

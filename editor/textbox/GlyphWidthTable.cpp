@@ -1,6 +1,9 @@
 #include "GlyphWidthTable.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -82,15 +85,20 @@ int GlyphWidthTable::CharacterWidth(char32_t c) const {
     return std::prev(it)->width;
 }
 
-int GlyphWidthTable::Width(QStringView run) const {
-    int width = 0;
+void GlyphWidthTable::AddUnitAdvances(QStringView run, int* advances) const {
     for (qsizetype i = 0; i < run.size(); ++i) {
         char32_t c = run[i].unicode();
+        const qsizetype at = i;
         if (run[i].isHighSurrogate() && i + 1 < run.size() && run[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(run[i], run[i + 1]);
             ++i;
         }
-        width += CharacterWidth(c);
+        advances[at] += CharacterWidth(c);
     }
-    return width;
+}
+
+int GlyphWidthTable::Width(QStringView run) const {
+    QVarLengthArray<int, 256> advances(run.size(), 0);
+    AddUnitAdvances(run, advances.data());
+    return std::accumulate(advances.begin(), advances.end(), 0);
 }

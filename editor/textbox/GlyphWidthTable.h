@@ -26,6 +26,7 @@ class GlyphWidthTable : public TextMeasure {
                                                 QString& error, int& line);
 
     int Width(QStringView run) const override;
+    void AddUnitAdvances(QStringView run, int* advances) const override;
     int CharacterWidth(char32_t c) const;
 
   private:

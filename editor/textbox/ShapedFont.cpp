@@ -69,9 +69,10 @@ ShapedFont::~ShapedFont() {
     hb_font_destroy(font_);
 }
 
-int ShapedFont::Width(QStringView run) const {
+template <typename Take>
+void ShapedFont::Shape(QStringView run, Take take) const {
     if (run.isEmpty()) {
-        return 0;
+        return;
     }
     thread_local ThreadBuffer local;
     hb_buffer_t* buffer = local.buffer;
@@ -81,10 +82,24 @@ int ShapedFont::Width(QStringView run) const {
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(font_, buffer, nullptr, 0);
     unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-    int width = 0;
     for (unsigned i = 0; i < count; ++i) {
-        width += positions[i].x_advance;
+        take(infos[i].cluster, positions[i].x_advance);
     }
+}
+
+int ShapedFont::Width(QStringView run) const {
+    int width = 0;
+    Shape(run, [&width](unsigned, int advance) { width += advance; });
     return width;
+}
+
+void ShapedFont::AddUnitAdvances(QStringView run, int* advances) const {
+    const auto size = static_cast<unsigned>(run.size());
+    Shape(run, [advances, size](unsigned cluster, int advance) {
+        if (cluster < size) {
+            advances[cluster] += advance;
+        }
+    });
 }

@@ -23,9 +23,13 @@ class ShapedFont : public TextMeasure {
     ShapedFont& operator=(const ShapedFont&) = delete;
 
     int Width(QStringView run) const override;
+    void AddUnitAdvances(QStringView run, int* advances) const override;
 
   private:
     ShapedFont() = default;
+    // Shapes `run` and calls `take(cluster, advance)` for each glyph.
+    template <typename Take>
+    void Shape(QStringView run, Take take) const;
     QByteArray bytes_;  // the file, which HarfBuzz reads in place
     hb_font_t* font_ = nullptr;
 };

@@ -1,3 +1,5 @@
+#include "BoxLayout.h"
+#include "BoxLineBreaks.h"
 #include "FontCache.h"
 
 #include <QDir>
@@ -138,6 +140,66 @@ TEST_F(ShapedFontTest, AFileThatIsNoFontIsRefusedNamingIt) {
         QString error;
         EXPECT_FALSE(cache_.Measurer(FontBox(name, 20), dir.path(), error)) << name.toStdString();
         EXPECT_TRUE(error.contains(name)) << error.toStdString();
+    }
+}
+
+// The greedy layout measured exactly at every allowed break, as a reference
+// for the layout's own, which estimates from one shaping of the whole line.
+QStringList ExactGreedy(const QString& line, int boxWidth, const BoxMeasurer& measurer) {
+    QList<qsizetype> ends = AllowedLineBreaks(line);
+    ends.append(line.size());
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < line.size()) {
+        qsizetype best = -1;
+        for (const qsizetype end : ends) {
+            if (end <= start) {
+                continue;
+            }
+            QString piece = line.mid(start, end - start);
+            if (end < line.size()) {
+                while (piece.endsWith(u' ')) {
+                    piece.chop(1);
+                }
+            }
+            if (measurer.LineWidth(piece) > boxWidth) {
+                best = best < 0 ? end : best;
+                break;
+            }
+            best = end;
+        }
+        QString shown = line.mid(start, best - start);
+        while (best < line.size() && shown.endsWith(u' ')) {
+            shown.chop(1);
+        }
+        lines.append(shown);
+        start = best;
+    }
+    return lines;
+}
+
+TEST_F(ShapedFontTest, LayoutEqualsAGreedyMeasuredAtEveryBreak) {
+    const QString texts[] = {
+        u"AVAWAY To. Wave LTAVAT Yo! fluffier office AVAWAY Ta. WAVY AWAY LTAV To."_qs,
+        u"「勇者よ、よくぞ戻った。」王はそう言うと、ルーンヴェイルの地図を広げた。ちょっと待って！"_qs,
+        u"Ashen Crownの王は%sに1000ゴールドを渡した。AVAWAY To.は有名な店だ。"_qs,
+    };
+    for (const QString& font : {kLatinFont, kJapaneseFont}) {
+        QString error;
+        const std::optional<BoxMeasurer> measurer =
+            cache_.Measurer(FontBox(font, 17), u"/"_qs, error);
+        ASSERT_TRUE(measurer) << error.toStdString();
+        for (const QString& text : texts) {
+            for (int boxWidth = 60; boxWidth <= 300; boxWidth += 7) {
+                QStringList laidOut;
+                for (const LaidOutLine& line : WrapTypedLine(text, 0, boxWidth, *measurer)) {
+                    laidOut.append(line.text);
+                    EXPECT_EQ(line.width, measurer->LineWidth(line.text));
+                }
+                EXPECT_EQ(laidOut, ExactGreedy(text, boxWidth, *measurer))
+                    << text.toStdString() << " in " << boxWidth << "px";
+            }
+        }
     }
 }
 
