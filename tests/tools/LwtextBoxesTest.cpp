@@ -53,9 +53,8 @@ class LwtextBoxesTest : public ::testing::Test {
 };
 
 TEST_F(LwtextBoxesTest, MeasurePrintsTheLinesAsTheBoxShowsThem) {
-    const LwtextRun run =
-        Lwtext({QStringLiteral("measure"), dir_.path(), QStringLiteral("0003-menu.dat"),
-                QStringLiteral("%sはあ。いう")});
+    const LwtextRun run = Lwtext({QStringLiteral("measure"), dir_.path(),
+                                  QStringLiteral("0003-menu.dat"), QStringLiteral("%sはあ。いう")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.toStdString(),
               "{\"width\": 50, \"lines\": 2, \"wraps\": true, \"laid-out\": ["
@@ -64,9 +63,9 @@ TEST_F(LwtextBoxesTest, MeasurePrintsTheLinesAsTheBoxShowsThem) {
 }
 
 TEST_F(LwtextBoxesTest, TheEntryPicksTheBox) {
-    const LwtextRun run =
-        Lwtext({QStringLiteral("measure"), QStringLiteral("--entry"), QStringLiteral("3"),
-                dir_.path(), QStringLiteral("0003-menu.dat"), QStringLiteral("%sはあいう。ab\nx\nx\nx\nx")});
+    const LwtextRun run = Lwtext({QStringLiteral("measure"), QStringLiteral("--entry"),
+                                  QStringLiteral("3"), dir_.path(), QStringLiteral("0003-menu.dat"),
+                                  QStringLiteral("%sはあいう。ab\nx\nx\nx\nx")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject object = QJsonDocument::fromJson(run.out).object();
     EXPECT_EQ(object.value(QStringLiteral("width")).toInt(), 100);
