@@ -183,6 +183,7 @@ TEST_F(ShapedFontTest, LayoutEqualsAGreedyMeasuredAtEveryBreak) {
         u"AVAWAY To. Wave LTAVAT Yo! fluffier office AVAWAY Ta. WAVY AWAY LTAV To."_qs,
         u"「勇者よ、よくぞ戻った。」王はそう言うと、ルーンヴェイルの地図を広げた。ちょっと待って！"_qs,
         u"Ashen Crownの王は%sに1000ゴールドを渡した。AVAWAY To.は有名な店だ。"_qs,
+        u"\U00020BB7野家の\U00020BB7田さんと𩸽を食べた。「\U00020BB7」の字は𠮷とも書く。"_qs,
     };
     for (const QString& font : {kLatinFont, kJapaneseFont}) {
         QString error;
