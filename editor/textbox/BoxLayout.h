@@ -14,7 +14,10 @@ struct LaidOutLine {
     qsizetype start = 0;  // offset of the line's first unit in the text
 };
 
-// A text laid out in its box, and how far it is over.
+// A text laid out in its box, and how far it is over. A view draws `lines`
+// at the box's pixel size (the part of a line past `boxWidth`, and the lines
+// past `maxLines`, are what overflows); a check reports `pixelsOver` and
+// `linesOver`. One FontCache serves every entry and thread of such a pass.
 struct BoxLayout {
     QList<LaidOutLine> lines;
     int boxWidth = 0;
