@@ -53,9 +53,14 @@ else
 fi
 checked=() skipped=()
 for file in "${files[@]}"; do
-  # gettext's PO library has no Windows headers here (the packaged build
-  # compiles those files against its own cross-built copy).
-  if grep -q '#include <gettext-po.h>' "$root/$file"; then skipped+=("$file"); else checked+=("$file"); fi
+  # gettext's PO library, FreeType and HarfBuzz have no Windows headers here
+  # (the packaged build compiles the PO files against its own cross-built
+  # copy, and builds without the text box's font measurement).
+  if grep -qE '#include <(gettext-po\.h|ft2build\.h|hb\.h|hb-[a-z]+\.h)>' "$root/$file"; then
+    skipped+=("$file")
+  else
+    checked+=("$file")
+  fi
 done
 
 compile() {
@@ -74,7 +79,7 @@ printf '%s\0' "${checked[@]}" |
   xargs -0 -n 1 -P "${LW_CHECK_JOBS:-2}" bash -c 'eval "flags=($flags_serialized)"; compile "$1"' _ ||
   status=1
 failed=$(find "$scratch" -maxdepth 1 -name 'failed.*' | wc -l)
-echo "Windows compile check: $((${#checked[@]} - failed)) of ${#checked[@]} files compiled; skipped (include gettext-po.h): ${skipped[*]:-none}"
+echo "Windows compile check: $((${#checked[@]} - failed)) of ${#checked[@]} files compiled; skipped (include gettext-po.h, ft2build.h or hb.h): ${skipped[*]:-none}"
 if [[ $status -ne 0 ]]; then
   echo "Windows compile check FAILED: $failed file(s) did not compile" >&2
 fi

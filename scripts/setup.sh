@@ -12,6 +12,7 @@ packages=(
   libgettextpo-dev gettext
   python3-levenshtein translate-toolkit python3-polib
   xvfb xauth fonts-ipafont-gothic x11-apps imagemagick xdotool
+  libfreetype-dev libharfbuzz-dev libharfbuzz-bin fonts-dejavu-core
   mingw-w64 libz-mingw-w64-dev wine wine64
 )
 

@@ -1,3 +1,4 @@
+#include "BoxCommands.h"
 #include "CarryOverCommands.h"
 #include "Commands.h"
 #include "MemoryCommands.h"
@@ -44,6 +45,11 @@ constexpr char kUsage[] =
     "       lwtext keep-version DIR    copy DIR into versions/ beside it, print the copy\n"
     "       lwtext history DIR         list the bulk operations that can be taken back\n"
     "       lwtext restore [--yes] DIR ID  take back bulk operation ID\n"
+#ifdef LW_WITH_TEXTBOX
+    "       lwtext boxes DIR           print the text boxes of DIR (lorewright-boxes.json)\n"
+    "       lwtext measure [--entry N] DIR FILE TEXT\n"
+    "                                  print how TEXT stands in the box of entry N of FILE\n"
+#endif
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import,\n"
     "replace, carry-over and restore ask before they change anything, export before it\n"
     "replaces text files edited since it wrote them; --yes answers the question in\n"
@@ -133,6 +139,10 @@ constexpr CommandRow kCommands[] = {
     {"keep-version", KeepVersionCommand},
     {"history", HistoryCommand},
     {"restore", RestoreCommand},
+#ifdef LW_WITH_TEXTBOX
+    {"boxes", BoxesCommand},
+    {"measure", MeasureCommand},
+#endif
 };
 // clang-format on
 }  // namespace

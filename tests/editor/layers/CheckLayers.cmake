@@ -1,5 +1,7 @@
 # Fails when a source file of a layer below ui includes a QtWidgets or QtGui
-# header. Run with -DLW_QT_INCLUDE_DIRS=... -DLW_EDITOR_DIR=... -DLW_LOWER_LAYERS=...
+# header, or when a layer includes a header of a layer above it (listed after
+# it in LW_LAYER_ORDER). Run with -DLW_QT_INCLUDE_DIRS=... -DLW_EDITOR_DIR=...
+# -DLW_LOWER_LAYERS=... -DLW_LAYER_ORDER=...
 
 # Every header the two modules install, by the names an include may use.
 set(forbidden "")
@@ -36,8 +38,28 @@ foreach(layer IN LISTS LW_LOWER_LAYERS)
   endforeach()
 endforeach()
 
+# Arrows point down only: a layer's files name no header of a later layer.
+set(later_headers "")
+list(REVERSE LW_LAYER_ORDER)
+foreach(layer IN LISTS LW_LAYER_ORDER)
+  file(GLOB sources "${LW_EDITOR_DIR}/${layer}/*.h" "${LW_EDITOR_DIR}/${layer}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
+      list(FIND later_headers "${header}" found)
+      if(NOT found EQUAL -1)
+        file(RELATIVE_PATH shown "${LW_EDITOR_DIR}/.." "${source}")
+        list(APPEND offences "${shown} includes \"${header}\" of a layer above it")
+      endif()
+    endforeach()
+  endforeach()
+  file(GLOB headers RELATIVE "${LW_EDITOR_DIR}/${layer}" "${LW_EDITOR_DIR}/${layer}/*.h")
+  list(APPEND later_headers ${headers})
+endforeach()
+
 if(offences)
   list(JOIN offences "\n  " text)
-  message(FATAL_ERROR "Layers below ui must not use QtWidgets or QtGui:\n  ${text}")
+  message(FATAL_ERROR "Layers below ui must not use QtWidgets or QtGui, nor any layer a layer above it:\n  ${text}")
 endif()
-message(STATUS "No QtWidgets or QtGui header below ui (${count} names checked)")
+message(STATUS "No QtWidgets or QtGui header below ui (${count} names checked), no layer includes one above it")
