@@ -2,6 +2,37 @@
 
 #include "WorkFolder.h"
 
+#include <functional>
+
+namespace {
+
+// The entries of `pair` that the main list counts as to review.
+void CollectReview(const TablePair& pair, EditionProblems& result) {
+    bool any = false;
+    for (int i = 0; i < pair.current.Count(); ++i) {
+        if (pair.Status(i) == EntryStatus::Review) {
+            result.review.append({pair.name, i + 1, 0});
+            any = true;
+        }
+    }
+    result.reviewFiles += any ? 1 : 0;
+}
+
+// Up to kListedProblems lines of `entries`, then how many more there are.
+void AppendListed(QStringList& lines, const QList<EditionProblem>& entries,
+                  const std::function<QString(const EditionProblem&)>& what) {
+    const qsizetype listed = qMin<qsizetype>(entries.size(), kListedProblems);
+    for (qsizetype i = 0; i < listed; ++i) {
+        const EditionProblem& p = entries[i];
+        lines.append(QStringLiteral("%1:%2 %3").arg(p.file).arg(p.number).arg(what(p)));
+    }
+    if (entries.size() > listed) {
+        lines.append(QStringLiteral("…ほか%1件").arg(entries.size() - listed));
+    }
+}
+
+}  // namespace
+
 EditionProblems CheckEdition(const QString& folder, const QStringList& names) {
     EditionProblems result;
     for (const QString& name : names) {
@@ -14,29 +45,39 @@ EditionProblems CheckEdition(const QString& folder, const QStringList& names) {
             result.entries.append({name, problem.position + 1, problem.kinds});
         }
         result.files += found.isEmpty() ? 0 : 1;
+        CollectReview(pair, result);
     }
     return result;
 }
 
 QString SaveGateQuestion(const EditionProblems& problems) {
-    if (problems.entries.isEmpty()) {
+    if (problems.entries.isEmpty() && problems.review.isEmpty()) {
         return QString();
     }
-    QStringList lines{
-        QStringLiteral("問題のあるテキストが%1件あります（%2ファイル）。このまま保存しますか？")
-            .arg(problems.entries.size())
-            .arg(problems.files),
-        QString()};
-    const qsizetype listed = qMin<qsizetype>(problems.entries.size(), kListedProblems);
-    for (qsizetype i = 0; i < listed; ++i) {
-        const EditionProblem& p = problems.entries[i];
-        lines.append(QStringLiteral("%1:%2 %3")
-                         .arg(p.file)
-                         .arg(p.number)
-                         .arg(CheckKindTexts(p.kinds).join(QStringLiteral("、"))));
+    QString counts;
+    if (!problems.entries.isEmpty()) {
+        counts += QStringLiteral("問題のあるテキストが%1件あります（%2ファイル）。")
+                      .arg(problems.entries.size())
+                      .arg(problems.files);
     }
-    if (problems.entries.size() > listed) {
-        lines.append(QStringLiteral("…ほか%1件").arg(problems.entries.size() - listed));
+    if (!problems.review.isEmpty()) {
+        counts += QStringLiteral("要確認のテキストが%1件あります（%2ファイル）。")
+                      .arg(problems.review.size())
+                      .arg(problems.reviewFiles);
     }
+    QStringList lines{counts + QStringLiteral("このまま保存しますか？"), QString()};
+    AppendListed(lines, problems.entries, [](const EditionProblem& p) {
+        return CheckKindTexts(p.kinds).join(QStringLiteral("、"));
+    });
+    AppendListed(lines, problems.review,
+                 [](const EditionProblem&) { return QStringLiteral("要確認"); });
     return lines.join(QLatin1Char('\n'));
+}
+
+QString SaveGateStoppedText(const EditionProblems& problems) {
+    const QString which = problems.entries.isEmpty() ? QStringLiteral("要確認のテキスト")
+                          : problems.review.isEmpty()
+                              ? QStringLiteral("問題のあるテキスト")
+                              : QStringLiteral("問題のあるテキストと要確認のテキスト");
+    return which + QStringLiteral("があるため、cffを保存しませんでした");
 }
