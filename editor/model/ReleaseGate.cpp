@@ -31,6 +31,29 @@ void AppendListed(QStringList& lines, const QList<EditionProblem>& entries,
     }
 }
 
+// The question's first line: the counts, then the question itself.
+QString GateHead(const EditionProblems& p) {
+    if (p.review.isEmpty()) {
+        return QStringLiteral(
+                   "問題のあるテキストが%1件あります（%2ファイル）。このまま保存しますか？")
+            .arg(p.entries.size())
+            .arg(p.files);
+    }
+    if (p.entries.isEmpty()) {
+        return QStringLiteral(
+                   "要確認のテキストが%1件あります（%2ファイル）。このまま保存しますか？")
+            .arg(p.review.size())
+            .arg(p.reviewFiles);
+    }
+    return QStringLiteral(
+               "問題のあるテキストが%1件あります（%2ファイル）。要確認のテキストが%3件あります（%4"
+               "ファイル）。このまま保存しますか？")
+        .arg(p.entries.size())
+        .arg(p.files)
+        .arg(p.review.size())
+        .arg(p.reviewFiles);
+}
+
 }  // namespace
 
 EditionProblems CheckEdition(const QString& folder, const QStringList& names) {
@@ -54,18 +77,7 @@ QString SaveGateQuestion(const EditionProblems& problems) {
     if (problems.entries.isEmpty() && problems.review.isEmpty()) {
         return QString();
     }
-    QString counts;
-    if (!problems.entries.isEmpty()) {
-        counts += QStringLiteral("問題のあるテキストが%1件あります（%2ファイル）。")
-                      .arg(problems.entries.size())
-                      .arg(problems.files);
-    }
-    if (!problems.review.isEmpty()) {
-        counts += QStringLiteral("要確認のテキストが%1件あります（%2ファイル）。")
-                      .arg(problems.review.size())
-                      .arg(problems.reviewFiles);
-    }
-    QStringList lines{counts + QStringLiteral("このまま保存しますか？"), QString()};
+    QStringList lines{GateHead(problems), QString()};
     AppendListed(lines, problems.entries, [](const EditionProblem& p) {
         return CheckKindTexts(p.kinds).join(QStringLiteral("、"));
     });
