@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -39,15 +41,28 @@ QString Reworded(QString text, std::mt19937& random) {
     return text;
 }
 
+// An entry with the six-byte key of that layout's files (00 00 03 00 marks
+// it), so that the plan's read-back of a changed table parses what a file holds.
+TextEntry Entry(int i, const QString& text) {
+    TextEntry entry;
+    const uint8_t key[] = {
+        static_cast<uint8_t>(i & 0xFF), static_cast<uint8_t>(i >> 8), 0, 0, 3, 0};
+    entry.KeyLength = sizeof key;
+    std::copy(std::begin(key), std::end(key), entry.Key.begin());
+    entry.Text = text;
+    return entry;
+}
+
 TablePair Table(int t, const QStringList& originals, bool translated) {
     TablePair pair;
     pair.name = QStringLiteral("%1-0001_0_0.dat").arg(t, 4, 10, QLatin1Char('0'));
     pair.readable = pair.hasOriginal = true;
     pair.current.Kind = pair.original.Kind = SixByteKey;
-    for (const QString& original : originals) {
-        pair.original.Append(TextEntry{0, {}, original});
+    pair.current.LeadValue = pair.original.LeadValue = 1;
+    for (int i = 0; i < originals.size(); ++i) {
+        pair.original.Append(Entry(i, originals[i]));
         pair.current.Append(
-            TextEntry{0, {}, translated ? QStringLiteral("訳 ") + original : original});
+            Entry(i, translated ? QStringLiteral("訳 ") + originals[i] : originals[i]));
     }
     return pair;
 }
@@ -87,9 +102,11 @@ int main() {
         timer.start();
         const CarryOverPlan plan = PlanCarryOver(oldTables, newTables, CarryOptions{fuzzy});
         const qint64 ms = timer.elapsed();
-        std::printf("carry-over of %d entries, fuzzy %s: %lld ms (same %d, fuzzy %d, new %d)\n",
-                    kTables * kTableEntries, fuzzy ? "on" : "off", static_cast<long long>(ms),
-                    plan.counts.same, plan.counts.fuzzy, plan.counts.newEntries);
+        std::printf(
+            "carry-over of %d entries, fuzzy %s: %lld ms (same %d, fuzzy %d, new %d, "
+            "unstorable %d)\n",
+            kTables * kTableEntries, fuzzy ? "on" : "off", static_cast<long long>(ms),
+            plan.counts.same, plan.counts.fuzzy, plan.counts.newEntries, plan.counts.unstorable);
     }
     std::printf("peak memory: %ld MB\n", PeakMemoryKb() / 1024);
     return 0;

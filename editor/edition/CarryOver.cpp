@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -92,6 +93,18 @@ class OldVersion {
         return -1;
     }
 
+    // Whether the old version held this original at the same file and number
+    // without work: the entry stayed where it was, untranslated.
+    bool Untranslated(const QString& file, int position, const QString& original) const {
+        const auto found = byName_.constFind(file);
+        if (found == byName_.constEnd()) {
+            return false;
+        }
+        const TablePair& table = tables_[*found];
+        return position < table.current.Count() && table.original.At(position).Text == original &&
+               !HasWork(table, position);
+    }
+
     // The record the old version has for the same file and number.
     const StateRecord* RecordAt(const QString& file, int position) const {
         const auto found = byName_.constFind(file);
@@ -153,8 +166,12 @@ int ChooseMoved(const OldVersion& old, const std::vector<int>& candidates,
     return candidates.front();
 }
 
-bool Storable(DataFileKind kind, const QString& text) {
-    return text.size() <= kCarryMaxTextLength && FirstUnstorableUnit(kind, text) < 0;
+UnstorableReason UnstorableReasonOf(DataFileKind kind, const QString& text) {
+    if (text.size() > kCarryMaxTextLength) {
+        return UnstorableReason::TooLong;
+    }
+    return FirstUnstorableUnit(kind, text) < 0 ? UnstorableReason::None
+                                               : UnstorableReason::Characters;
 }
 
 void Count(CarryCounts& counts, CarryRule rule) {
@@ -180,10 +197,15 @@ void Count(CarryCounts& counts, CarryRule rule) {
     }
 }
 
+bool Carries(CarryRule rule) {
+    return rule == CarryRule::Same || rule == CarryRule::Moved || rule == CarryRule::Fuzzy;
+}
+
 struct Decision {
     CarryRule rule = CarryRule::New;
     int source = -1;
     QStringList alternatives;
+    UnstorableReason reason = UnstorableReason::None;
 };
 
 // Load replaces the data files but leaves their state files: an unchanged
@@ -205,6 +227,8 @@ Decision Decide(const OldVersion& old, const TablePair& table, int i) {
     const QString& original = table.original.At(i).Text;
     if ((decision.source = old.Same(table.name, i, original)) >= 0) {
         decision.rule = CarryRule::Same;
+    } else if (old.Untranslated(table.name, i, original)) {
+        return decision;
     } else if (const std::vector<int>* candidates = old.WithOriginal(original)) {
         decision.rule = CarryRule::Moved;
         decision.source = ChooseMoved(old, *candidates, decision.alternatives);
@@ -213,29 +237,165 @@ Decision Decide(const OldVersion& old, const TablePair& table, int i) {
     } else {
         return decision;
     }
-    if (!Storable(table.current.Kind, old.Text(decision.source))) {
+    decision.reason = UnstorableReasonOf(table.current.Kind, old.Text(decision.source));
+    if (decision.reason != UnstorableReason::None) {
         decision.rule = CarryRule::Unstorable;
     }
     return decision;
 }
 
-// Puts the carried text and state into the new table.
-void Carry(const OldVersion& old, TablePair& table, int i, const Decision& decision) {
-    const QString& original = table.original.At(i).Text;
-    table.current.At(i).Text = old.Text(decision.source);
-    if (decision.rule == CarryRule::Fuzzy) {
-        table.states.Put(i, {OriginalTextHash(original), EntryMark::Review,
-                             FuzzyCarryNote(old.Original(decision.source))});
-    } else if (const StateRecord* record = old.Record(decision.source)) {
-        // The same original text: the record's hash holds for the new entry.
-        table.states.Put(i, *record);
+// The record a carried entry takes: the old entry's own (the same original,
+// so its hash holds), or for a similar original the old note with the change
+// added, to review. No record of the old entry: none.
+StateRecord CarriedRecord(const OldVersion& old, const QString& original,
+                          const Decision& decision) {
+    const StateRecord* record = old.Record(decision.source);
+    if (decision.rule != CarryRule::Fuzzy) {
+        return record != nullptr ? *record : StateRecord{};
     }
+    const QString note = record != nullptr ? record->note : QString();
+    return {OriginalTextHash(original), EntryMark::Review,
+            FuzzyCarriedNote(note, old.Original(decision.source))};
+}
+
+StateRecord RecordOf(const EntryStates& states, int position) {
+    const StateRecord* record = states.Find(position);
+    return record != nullptr ? *record : StateRecord{};
+}
+
+// One new entry on its way through the plan.
+struct Step {
+    int position;
+    Decision decision;
+    QString before;      // the entry's text
+    QString text;        // carried: the text it takes
+    StateRecord record;  // carried: the record it takes (empty: none)
+};
+
+Step Prepare(const OldVersion& old, const TablePair& table, int i) {
+    Step step{i, Decide(old, table, i), table.current.At(i).Text, {}, {}};
+    if (!Carries(step.decision.rule)) {
+        return step;
+    }
+    step.text = old.Text(step.decision.source);
+    step.record = CarriedRecord(old, table.original.At(i).Text, step.decision);
+    // An entry that already holds what it would take (a second run, or a
+    // state-only entry whose record Load left) keeps it: nothing changes.
+    if (step.text == step.before && step.record == RecordOf(table.states, i)) {
+        step.decision.rule = CarryRule::Kept;
+    }
+    return step;
+}
+
+void PutTexts(TextTable& table, const std::vector<Step>& steps, std::span<const int> block,
+              bool carried) {
+    for (int s : block) {
+        table.At(steps[s].position).Text = carried ? steps[s].text : steps[s].before;
+    }
+}
+
+void LeaveOut(std::vector<Step>& steps, std::span<const int> block) {
+    for (int s : block) {
+        steps[s].decision.rule = CarryRule::Unstorable;
+        steps[s].decision.reason = UnstorableReason::DoesNotReadBack;
+    }
+}
+
+// Keeps, in entry order, each block of carried texts with which the table
+// still reads back, and halves a block that does not down to the texts that
+// break it: so a table pays one read-back unless something must be left out.
+void KeepWhatReadsBack(TextTable& table, std::vector<Step>& steps, std::span<const int> block) {
+    PutTexts(table, steps, block, true);
+    if (TableReadsBack(table)) {
+        return;
+    }
+    PutTexts(table, steps, block, false);
+    if (block.size() == 1) {
+        LeaveOut(steps, block);
+        return;
+    }
+    const size_t half = block.size() / 2;
+    KeepWhatReadsBack(table, steps, block.first(half));
+    KeepWhatReadsBack(table, steps, block.subspan(half));
+}
+
+// The file is written as it reads back (an empty text amid a word-keyed
+// table would join two entries): carried texts that break it are left out.
+void FitCarriedTexts(TextTable& table, std::vector<Step>& steps) {
+    std::vector<int> carried;
+    for (int s = 0; s < static_cast<int>(steps.size()); ++s) {
+        if (Carries(steps[s].decision.rule)) {
+            carried.push_back(s);
+        }
+    }
+    PutTexts(table, steps, carried, true);
+    if (carried.empty() || TableReadsBack(table)) {
+        return;
+    }
+    PutTexts(table, steps, carried, false);
+    if (!TableReadsBack(table)) {
+        // Not even the file as it is reads back: nothing can be judged.
+        LeaveOut(steps, carried);
+        return;
+    }
+    const size_t half = carried.size() / 2;
+    KeepWhatReadsBack(table, steps, std::span<const int>(carried).first(half));
+    KeepWhatReadsBack(table, steps, std::span<const int>(carried).subspan(half));
+}
+
+// Carries the old work into one new table; true when a text or record changed.
+bool CarryIntoTable(const OldVersion& old, TablePair& table, CarryOverPlan& plan,
+                    QSet<QString>& used) {
+    std::vector<Step> steps;
+    steps.reserve(static_cast<size_t>(table.current.Count()));
+    for (int i = 0; i < table.current.Count(); ++i) {
+        steps.push_back(Prepare(old, table, i));
+    }
+    FitCarriedTexts(table.current, steps);
+    bool changed = false;
+    for (const Step& step : steps) {
+        const int i = step.position;
+        const CarryRule rule = step.decision.rule;
+        Count(plan.counts, rule);
+        const QString& original = table.original.At(i).Text;
+        const int source = step.decision.source;
+        if (rule == CarryRule::Kept) {
+            // Old work the new entry already holds has found its place.
+            used.insert(source >= 0 ? PairKey(old.Original(source), old.Text(source))
+                                    : PairKey(original, table.current.At(i).Text));
+            continue;
+        }
+        if (Carries(rule)) {
+            used.insert(PairKey(old.Original(source), old.Text(source)));
+            table.states.Put(i, step.record);
+            changed = true;
+        } else if (LeftOverRecord(old, table, i)) {
+            // The old entry's record belongs to its text, which is not here.
+            table.states.Remove(i);
+            changed = true;
+        }
+        CarriedEntry entry{table.name,          i, rule, original, {}, step.decision.alternatives,
+                           step.decision.reason};
+        if (source >= 0) {
+            entry.source = old.Source(source);
+        }
+        if (rule == CarryRule::Moved && !step.decision.alternatives.isEmpty()) {
+            ++plan.counts.ambiguous;
+        }
+        plan.entries.append(entry);
+    }
+    return changed;
 }
 
 }  // namespace
 
 QString FuzzyCarryNote(const QString& oldOriginal) {
     return QStringLiteral("原文が変わりました（前: %1）").arg(oldOriginal);
+}
+
+QString FuzzyCarriedNote(const QString& oldNote, const QString& oldOriginal) {
+    const QString line = FuzzyCarryNote(oldOriginal);
+    return oldNote.isEmpty() ? line : oldNote + QLatin1Char('\n') + line;
 }
 
 CarryOverPlan PlanCarryOver(const QList<TablePair>& oldTables, QList<TablePair> newTables,
@@ -260,30 +420,7 @@ CarryOverPlan PlanCarryOver(const QList<TablePair>& oldTables, QList<TablePair> 
             plan.counts.kept += table.current.Count();
             continue;
         }
-        bool changed = false;
-        for (int i = 0; i < table.current.Count(); ++i) {
-            const Decision decision = Decide(old, table, i);
-            Count(plan.counts, decision.rule);
-            const QString& original = table.original.At(i).Text;
-            if (decision.rule == CarryRule::Kept) {
-                // Old work the new entry already holds has found its place.
-                used.insert(PairKey(original, table.current.At(i).Text));
-                continue;
-            }
-            CarriedEntry entry{table.name, i, decision.rule, original, {}, decision.alternatives};
-            if (decision.source >= 0) {
-                entry.source = old.Source(decision.source);
-            }
-            if (decision.rule == CarryRule::Moved && !decision.alternatives.isEmpty()) {
-                ++plan.counts.ambiguous;
-            }
-            if (decision.rule != CarryRule::New && decision.rule != CarryRule::Unstorable) {
-                used.insert(PairKey(entry.source.original, entry.source.text));
-                Carry(old, table, i, decision);
-                changed = true;
-            }
-            plan.entries.append(entry);
-        }
+        const bool changed = CarryIntoTable(old, table, plan, used);
         if (changed) {
             plan.changedFiles.append(table.name);
         }
@@ -331,7 +468,8 @@ CarryApplyResult ApplyCarryOver(const QString& newFolder, const CarryOverPlan& p
             continue;
         }
         const QString path = dir.filePath(table.name);
-        if (!SaveTextTableFile(path, table.current) ||
+        // The plan left out what does not read back; this holds the writer to it.
+        if (!TableReadsBack(table.current) || !SaveTextTableFile(path, table.current) ||
             !WriteStateFile(StateFilePathOf(path), table.states)) {
             if (failedFile != nullptr) {
                 *failedFile = table.name;

@@ -18,19 +18,30 @@
 // patch that adds, rewords or moves texts costs only the new texts.
 //
 // An entry "has work" when its text differs from its original or it has a
-// state record. For each new entry the first rule that applies decides.
+// state record. For each new entry the first rule that applies decides. Only
+// old entries with work are carried, and never onto an entry the old version
+// held untranslated at the same file and number: that one stays as it is.
+// A note or mark travels only with the text it was given to.
 
 inline constexpr int kCarryFuzzyScore = 80;
 // Longer texts are not carried: no data file can hold them.
 inline constexpr int kCarryMaxTextLength = static_cast<int>(kMaxTextUnits);
 
 enum class CarryRule {
-    Kept,        // the new entry already has work
+    Kept,        // the new entry already has work, or holds what would be carried
     Same,        // same file, number and original in the old version
     Moved,       // the same original elsewhere in the old version
     Fuzzy,       // a similar original; carried for review
     Unstorable,  // the text found cannot be stored in the new file
-    New,         // nothing found
+    New,         // nothing found, or untranslated at the same place before
+};
+
+// Why a text found was not carried (CarryRule::Unstorable).
+enum class UnstorableReason {
+    None,
+    TooLong,          // over kCarryMaxTextLength units
+    Characters,       // units the file's layout cannot hold
+    DoesNotReadBack,  // the file written with it would not read back as the same entries
 };
 
 // One old entry with work.
@@ -49,6 +60,7 @@ struct CarriedEntry {
     QString original;          // the new original
     CarrySource source;        // Same, Moved, Fuzzy, Unstorable: where the text came from
     QStringList alternatives;  // Moved with differing texts: the texts not taken
+    UnstorableReason reason = UnstorableReason::None;  // Unstorable only
 };
 
 struct CarryCounts {
@@ -79,7 +91,7 @@ struct CarryOverPlan {
     QList<CarriedEntry> entries;  // in file, then entry order
     QList<CarrySource> unused;    // old work that no new entry took
     QList<TablePair> tables;      // the new tables with the carried work in them
-    QStringList changedFiles;     // the new data files the plan changes
+    QStringList changedFiles;     // the new data files whose texts or records the plan changes
     QStringList skippedFiles;     // new files whose state file could not be read
 };
 
@@ -91,15 +103,17 @@ CarryOverPlan PlanCarryOver(const QString& oldFolder, const QString& newFolder,
 CarryOverPlan PlanCarryOver(const QList<TablePair>& oldTables, QList<TablePair> newTables,
                             const CarryOptions& options, CarryProgress* progress = nullptr);
 
-// The note of an entry carried from a similar original.
+// The line added to the note of an entry carried from a similar original.
 QString FuzzyCarryNote(const QString& oldOriginal);
+// The note such an entry takes: the old entry's own note, then that line.
+QString FuzzyCarriedNote(const QString& oldNote, const QString& oldOriginal);
 
 enum class CarryApplyResult { Applied, HistoryFailed, WriteFailed };
 
 // Records the changed files in the history of bulk operations, then writes
-// each one and its state file through the safe writer. Nothing is written
-// when the history could not be recorded. `failedFile` names the file whose
-// write failed.
+// each one and its state file through the safe writer. A plan that changes
+// no file records and writes nothing. Nothing is written when the history
+// could not be recorded. `failedFile` names the file whose write failed.
 CarryApplyResult ApplyCarryOver(const QString& newFolder, const CarryOverPlan& plan,
                                 QString* failedFile = nullptr,
                                 const QDateTime& now = QDateTime::currentDateTime());

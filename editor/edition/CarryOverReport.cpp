@@ -36,17 +36,37 @@ QString Header(const QStringList& headings) {
     return row + QStringLiteral("</tr>\n");
 }
 
+// The captions of the dialog's count lines.
 QString Counts(const CarryCounts& c) {
-    const QList<std::pair<const char*, int>> rows{
-        {"same", c.same},           {"moved", c.moved},  {"fuzzy", c.fuzzy},
-        {"new", c.newEntries},      {"kept", c.kept},    {"unstorable", c.unstorable},
-        {"ambiguous", c.ambiguous}, {"unused", c.unused}};
+    const QList<std::pair<QString, int>> rows{{QStringLiteral("同じ位置"), c.same},
+                                              {QStringLiteral("移動"), c.moved},
+                                              {QStringLiteral("うち訳が複数"), c.ambiguous},
+                                              {QStringLiteral("あいまい一致"), c.fuzzy},
+                                              {QStringLiteral("新規"), c.newEntries},
+                                              {QStringLiteral("作業済みのまま"), c.kept},
+                                              {QStringLiteral("保存できない"), c.unstorable},
+                                              {QStringLiteral("使われない前の訳"), c.unused}};
     QString html = QStringLiteral("<h2>件数</h2>\n") + Header({"", "件数"});
-    for (const auto& [name, count] : rows) {
-        html += QStringLiteral("<tr>") + Escaped(QLatin1String(name)) +
-                Escaped(QString::number(count)) + QStringLiteral("</tr>\n");
+    for (const auto& [caption, count] : rows) {
+        html += QStringLiteral("<tr>") + Escaped(caption) + Escaped(QString::number(count)) +
+                QStringLiteral("</tr>\n");
     }
     return html + QStringLiteral("</table>\n");
+}
+
+QString ReasonOf(UnstorableReason reason) {
+    switch (reason) {
+        case UnstorableReason::TooLong:
+            return QStringLiteral("%1文字を超えています").arg(kCarryMaxTextLength);
+        case UnstorableReason::Characters:
+            return QStringLiteral("このファイルの形式では保存できない文字があります");
+        case UnstorableReason::DoesNotReadBack:
+            return QStringLiteral(
+                "書き込むと同じテキストとして読み戻せません（前後とつながるなど）");
+        case UnstorableReason::None:
+            break;
+    }
+    return QString();
 }
 
 QString EntryTable(const CarryOverPlan& plan, CarryRule rule) {
@@ -60,6 +80,12 @@ QString EntryTable(const CarryOverPlan& plan, CarryRule rule) {
             html += Cell(MarkedDifference(e.source.original, e.original, false)) +
                     Cell(MarkedDifference(e.source.original, e.original, true)) +
                     Escaped(e.source.text) + Place(e.source.file, e.source.position);
+        } else if (rule == CarryRule::Moved) {
+            html += Escaped(e.original) + Escaped(e.source.text) +
+                    Place(e.source.file, e.source.position);
+        } else if (rule == CarryRule::Unstorable) {
+            html += Escaped(e.original) + Escaped(e.source.text) +
+                    Place(e.source.file, e.source.position) + Escaped(ReasonOf(e.reason));
         } else {
             html += Escaped(e.original);
         }
@@ -133,11 +159,15 @@ QByteArray CarryOverReportHtml(const CarryOverPlan& plan, const QString& oldFold
     html += QStringLiteral("<h2>あいまい一致（要確認）</h2>\n") +
             Header({"ファイル", "前の原文", "新しい原文", "引き継いだ訳", "引き継ぎ元"}) +
             EntryTable(plan, CarryRule::Fuzzy);
+    html += QStringLiteral("<h2>移動したテキスト</h2>\n") +
+            Header({"ファイル", "原文", "引き継いだ訳", "引き継ぎ元"}) +
+            EntryTable(plan, CarryRule::Moved);
     html += QStringLiteral("<h2>新しいテキスト</h2>\n") + Header({"ファイル", "原文"}) +
             EntryTable(plan, CarryRule::New);
     html += QStringLiteral("<h2>訳が複数あった原文</h2>\n") + AmbiguousTable(plan);
     html += QStringLiteral("<h2>保存できないため引き継がなかった訳</h2>\n") +
-            Header({"ファイル", "原文"}) + EntryTable(plan, CarryRule::Unstorable);
+            Header({"ファイル", "原文", "引き継がなかった訳", "引き継ぎ元", "理由"}) +
+            EntryTable(plan, CarryRule::Unstorable);
     html += QStringLiteral("<h2>使われなかった前の訳</h2>\n") + UnusedTable(plan);
     if (!plan.skippedFiles.isEmpty()) {
         html += QStringLiteral("<h2>状態ファイルを読めないため引き継がなかったファイル</h2>\n<p>") +

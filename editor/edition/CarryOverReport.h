@@ -6,11 +6,12 @@
 #include <QDateTime>
 #include <QString>
 
-// The carry-over's report: one UTF-8 HTML page, with no script and no outside
-// file, that any browser opens: the counts, the entries carried from a
-// similar original (old and new original with the difference marked), the
-// new entries, the ambiguous ones with their alternatives and the old work
-// that found no place.
+// The carry-over's report: one UTF-8 HTML page in Japanese, with no script and
+// no outside file, that any browser opens: the counts under the dialog's
+// captions, the entries carried from a similar original (old and new original
+// with the difference marked), the moved ones (from where to where), the new
+// entries, the ambiguous ones with their alternatives, the texts left out
+// with their reason and the old work that found no place.
 
 // <newFolder>/carry-over-<yyyyMMdd-HHmmss>.html
 QString CarryOverReportPath(const QString& newFolder, const QDateTime& now);

@@ -110,12 +110,14 @@ ReplacePlan PlanReplace(const QString& folder, const QList<EntryRef>& targets,
     return plan;
 }
 
-ReplaceOutcome ApplyReplace(const QString& folder, const ReplacePlan& plan) {
+ReplaceOutcome ApplyReplace(const QString& folder, const ReplacePlan& plan, Reporter* reporter) {
     ReplaceOutcome outcome;
     if (plan.files.isEmpty()) {
         return outcome;
     }
-    outcome.historyId = RecordBulkOperation(folder, QLatin1String(bulkop::kReplace), plan.files);
+    const QDateTime now = QDateTime::currentDateTime();
+    outcome.historyId =
+        BeginBulkOperation(folder, QLatin1String(bulkop::kReplace), plan.files, now, reporter);
     if (outcome.historyId.isEmpty()) {
         outcome.status = ReplaceStatus::HistoryFailed;
         return outcome;
@@ -126,8 +128,14 @@ ReplaceOutcome ApplyReplace(const QString& folder, const ReplacePlan& plan) {
             outcome.failedFiles.append(plan.files[i]);
         }
     }
-    outcome.status =
-        outcome.failedFiles.isEmpty() ? ReplaceStatus::Replaced : ReplaceStatus::WriteFailed;
+    // Texts that differ may still give the same bytes: then nothing was replaced.
+    const bool changed = FinishBulkOperation(folder, outcome.historyId, now, reporter);
+    if (!changed) {
+        outcome.historyId.clear();
+    }
+    outcome.status = !outcome.failedFiles.isEmpty() ? ReplaceStatus::WriteFailed
+                     : changed                      ? ReplaceStatus::Replaced
+                                                    : ReplaceStatus::NothingToReplace;
     return outcome;
 }
 
@@ -147,6 +155,7 @@ QString ReplaceSummary(const ReplacePlan& plan, const ReplaceOutcome& outcome) {
     switch (outcome.status) {
         case ReplaceStatus::NothingToReplace:
             lines.append(QStringLiteral("置換するテキストはありません。"));
+            lines.append(NothingChangedText());
             break;
         case ReplaceStatus::HistoryFailed:
             lines.append(QStringLiteral("履歴に保存できなかったため、置換しませんでした。"));

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class Reporter;
+
 // The edition-wide replace: every match in the current texts of the chosen
 // entries, across the data files of one work folder, written file by file
 // through the safe writer after the files went into the history of bulk
@@ -70,7 +72,10 @@ struct ReplaceOutcome {
 // whole as Save does: the old file to X.dat.bak, the new table beside the data
 // file, replacing it only when complete and only with bytes that read back as
 // the same table.
-ReplaceOutcome ApplyReplace(const QString& folder, const ReplacePlan& plan);
+// Links met by the history are reported to `reporter`; a replace whose files
+// come out byte for byte as before keeps no record (NothingToReplace).
+ReplaceOutcome ApplyReplace(const QString& folder, const ReplacePlan& plan,
+                            Reporter* reporter = nullptr);
 
 // "too-long" or "unstorable": the reason as lwtext prints it.
 QString SkipReasonName(SkipReason reason);

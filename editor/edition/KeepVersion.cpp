@@ -1,6 +1,7 @@
 #include "KeepVersion.h"
 
 #include "PackerBridge.h"
+#include "SafeFile.h"
 #include "WorkFolder.h"
 
 #include <QDir>
@@ -13,11 +14,14 @@ constexpr char kStampFormat[] = "yyyyMMdd-HHmmss";
 const QStringList kKeptSuffixes{QString(), QStringLiteral(".org"), QStringLiteral(".state")};
 // Two copies in the same second get " 2", " 3"... after the stamp.
 constexpr int kMaxSameSecond = 100;
+constexpr char kPartialSuffix[] = ".partial";
 
 // The files of the work folder a version consists of.
 QStringList VersionFiles(const QDir& dir) {
     QStringList files;
-    for (const QString& name : dir.entryList({QStringLiteral("*.dat*")}, QDir::Files, QDir::Name)) {
+    // A link is never copied through: what it points to is no file of the edition.
+    const QDir::Filters filters = QDir::Files | QDir::NoSymLinks;
+    for (const QString& name : dir.entryList({QStringLiteral("*.dat*")}, filters, QDir::Name)) {
         for (const QString& suffix : kKeptSuffixes) {
             const QString base = name.left(name.size() - suffix.size());
             if (name.endsWith(suffix) && base.endsWith(QLatin1String(".dat")) &&
@@ -30,10 +34,15 @@ QStringList VersionFiles(const QDir& dir) {
     return files;
 }
 
+// "Ashen Crown/" and "./Ashen Crown" name the edition "Ashen Crown" too.
+QString EditionName(const QString& workFolder) {
+    return QFileInfo(QDir::cleanPath(QDir(workFolder).absolutePath())).fileName();
+}
+
 QString NewVersionFolder(const QString& workFolder, const QDateTime& now) {
     const QDir versions(VersionsFolderOf(workFolder));
-    const QString base = QFileInfo(workFolder).absoluteFilePath().section(QLatin1Char('/'), -1) +
-                         QLatin1Char(' ') + now.toString(QLatin1String(kStampFormat));
+    const QString base =
+        EditionName(workFolder) + QLatin1Char(' ') + now.toString(QLatin1String(kStampFormat));
     for (int n = 1; n <= kMaxSameSecond; ++n) {
         const QString name = n == 1 ? base : base + QStringLiteral(" %1").arg(n);
         if (!versions.exists(name)) {
@@ -63,26 +72,41 @@ EditionWork CountEditionWork(const QString& workFolder) {
 }
 
 QString VersionsFolderOf(const QString& workFolder) {
-    QDir parent(QFileInfo(workFolder).absoluteFilePath());
+    QDir parent(QDir::cleanPath(QDir(workFolder).absolutePath()));
     parent.cdUp();
     return parent.filePath(QLatin1String(kVersionsFolderName));
 }
 
 QString KeepVersion(const QString& workFolder, const QDateTime& now) {
     const QDir work(workFolder);
-    if (!work.exists()) {
+    if (!QFileInfo(workFolder).isDir()) {
         return QString();
     }
     const QString target = NewVersionFolder(workFolder, now);
-    if (target.isEmpty() || !QDir().mkpath(target)) {
+    if (target.isEmpty() || EditionName(workFolder).isEmpty()) {
+        return QString();
+    }
+    // Copied under a hidden name and renamed once whole: a carry-over never
+    // finds a version cut short.
+    const QString partial = QFileInfo(target).dir().filePath(
+        QLatin1Char('.') + QFileInfo(target).fileName() + QLatin1String(kPartialSuffix));
+    // A folder left by a copy cut short goes; a link in its place is never followed.
+    if (IsFileSystemLink(QFileInfo(partial)) || !QDir(partial).removeRecursively() ||
+        !QDir().mkpath(partial)) {
         return QString();
     }
     for (const QString& name : VersionFiles(work)) {
-        if (!QFile::copy(work.filePath(name), QDir(target).filePath(name))) {
-            QDir(target).removeRecursively();
+        if (!CopyFileSynced(work.filePath(name), QDir(partial).filePath(name))) {
+            QDir(partial).removeRecursively();
             return QString();
         }
     }
+    SyncFolder(partial);
+    if (!QDir().rename(partial, target)) {
+        QDir(partial).removeRecursively();
+        return QString();
+    }
+    SyncFolder(VersionsFolderOf(workFolder));
     return QDir::cleanPath(target);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -28,18 +29,44 @@ QString HistoryFailedText() {
 
 }  // namespace
 
-bool RecordBeforeReplacing(Reporter* reporter, const QString& folder, const char* operation,
-                           const QStringList& files) {
+BulkRecord::BulkRecord(Reporter* reporter, QString folder, const char* operation)
+    : reporter_(reporter), folder_(std::move(folder)), operation_(QLatin1String(operation)) {}
+
+bool BulkRecord::Take(const QStringList& files) {
+    taken_ = true;
     if (files.isEmpty()) {
         return true;
     }
-    if (!RecordBulkOperation(folder, QLatin1String(operation), files).isEmpty()) {
+    id_ = BeginBulkOperation(folder_, operation_, files, QDateTime::currentDateTime(), reporter_);
+    if (!id_.isEmpty()) {
         return true;
     }
-    if (reporter != nullptr) {
-        reporter->Error(HistoryFailedText());
+    if (reporter_ != nullptr) {
+        reporter_->Error(HistoryFailedText());
     }
     return false;
+}
+
+bool BulkRecord::Finish(bool madeFiles) {
+    if (!taken_) {
+        return false;
+    }
+    taken_ = false;
+    if (id_.isEmpty()) {
+        return madeFiles;
+    }
+    // A record whose files are all as they were goes, though the operation
+    // made other files: they are not in it, so it could not take them back.
+    return FinishBulkOperation(folder_, id_, QDateTime::currentDateTime(), reporter_) || madeFiles;
+}
+
+bool BulkRecord::Close(bool madeFiles) {
+    const bool ran = taken_;
+    const bool changed = Finish(madeFiles);
+    if (ran && !changed && reporter_ != nullptr) {
+        reporter_->Information(NothingChangedText());
+    }
+    return changed;
 }
 
 QString OperationLabel(const QString& operation) {
@@ -50,7 +77,8 @@ QString OperationLabel(const QString& operation) {
 }
 
 QString OperationTimeText(const BulkOperation& operation) {
-    return operation.time.toString(QLatin1String(kTimeFormat));
+    // Shown in this machine's zone, whatever zone the record was made in.
+    return operation.time.toLocalTime().toString(QLatin1String(kTimeFormat));
 }
 
 QString RestoreQuestion(const BulkOperation& operation) {
@@ -63,10 +91,17 @@ QString RestoreQuestion(const BulkOperation& operation) {
 
 RestoreOutcome RunRestore(Reporter* reporter, const QString& folder, const QString& id) {
     RestoreOutcome outcome;
-    const QList<BulkOperation> operations = ListBulkOperations(folder);
+    const QList<BulkOperation> operations = ListBulkOperations(folder, reporter);
     const auto found = std::find_if(operations.begin(), operations.end(),
                                     [&id](const BulkOperation& op) { return op.id == id; });
     if (found == operations.end()) {
+        return outcome;
+    }
+    if (WorkFolderMatchesRecord(folder, *found)) {
+        outcome.unchanged = true;
+        if (reporter != nullptr) {
+            reporter->Information(NothingChangedText());
+        }
         return outcome;
     }
     outcome.asked = true;
@@ -74,8 +109,11 @@ RestoreOutcome RunRestore(Reporter* reporter, const QString& folder, const QStri
     if (!outcome.confirmed) {
         return outcome;
     }
-    outcome.result = RestoreBulkOperation(folder, id, &outcome.restoreId);
-    if (outcome.result == RestoreResult::Failed) {
+    outcome.result = RestoreBulkOperation(folder, id, &outcome.restoreId,
+                                          QDateTime::currentDateTime(), reporter);
+    if (outcome.result == RestoreResult::Unchanged) {
+        reporter->Information(NothingChangedText());
+    } else if (outcome.result == RestoreResult::Failed) {
         reporter->Error(
             QStringLiteral("元に戻せなかったファイルがあります。\n"
                            "「履歴...」に残った控えから戻せます。"));

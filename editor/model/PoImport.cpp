@@ -273,7 +273,8 @@ PoImportResult ImportPo(Reporter* owner, const QString& folder, const QStringLis
             touched.append(name);
         }
     }
-    if (!RecordBeforeReplacing(owner, folder, bulkop::kPoImport, touched)) {
+    BulkRecord record(owner, folder, bulkop::kPoImport);
+    if (!record.Take(touched)) {
         result.status = PoImportResult::Status::NoHistory;
         result.error = QStringLiteral("%1: cannot record the files in the history").arg(folder);
         return result;
@@ -284,5 +285,6 @@ PoImportResult ImportPo(Reporter* owner, const QString& folder, const QStringLis
             ImportFile(owner, folder, name, it.value(), chosen, result);
         }
     }
+    record.Close();
     return result;
 }

@@ -26,6 +26,12 @@ QString CountLines(const CarryCounts& c) {
         .arg(c.unstorable)
         .arg(c.unused);
 }
+
+const QString kNothingChanged = QStringLiteral("変更はありません");
+
+bool OpenInBrowser(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 }  // namespace
 
 CCarryOverDlg::CCarryOverDlg(const QString& oldFolder, const QString& newFolder, Reporter* reporter,
@@ -34,7 +40,8 @@ CCarryOverDlg::CCarryOverDlg(const QString& oldFolder, const QString& newFolder,
       ui_(std::make_unique<Ui::CCarryOverDlg>()),
       reporter_(reporter),
       oldFolder_(oldFolder),
-      newFolder_(newFolder) {
+      newFolder_(newFolder),
+      openReport_(OpenInBrowser) {
     ui_->setupUi(this);
     ApplyDialogUnits(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -42,6 +49,8 @@ CCarryOverDlg::CCarryOverDlg(const QString& oldFolder, const QString& newFolder,
         QStringLiteral("前: %1\n新: %2")
             .arg(QDir::toNativeSeparators(oldFolder), QDir::toNativeSeparators(newFolder)));
     ui_->buttonOpenReport->hide();
+    ui_->labelReport->hide();
+    ui_->editReportPath->hide();
     connect(ui_->buttonYes, &QPushButton::clicked, this, &CCarryOverDlg::OnYes);
     connect(ui_->buttonNo, &QPushButton::clicked, this, &CCarryOverDlg::reject);
     connect(ui_->buttonOpenReport, &QPushButton::clicked, this, &CCarryOverDlg::OnOpenReport);
@@ -91,6 +100,11 @@ void CCarryOverDlg::OnPlanned() {
 }
 
 void CCarryOverDlg::ShowCounts() {
+    if (plan_.changedFiles.isEmpty()) {
+        // Without fuzzy matches a plan only carries less: nothing to say Yes to.
+        ShowNothingChanged();
+        return;
+    }
     ui_->labelCounts->setText(CountLines(plan_.counts) + QStringLiteral("\n引き継ぎますか？"));
     ui_->buttonYes->setEnabled(true);
     ui_->checkFuzzy->setEnabled(true);
@@ -101,6 +115,10 @@ void CCarryOverDlg::OnYes() {
     if (planFuzzy_ != ui_->checkFuzzy->isChecked()) {
         applyWhenPlanned_ = true;
         StartPlan(ui_->checkFuzzy->isChecked());
+        return;
+    }
+    if (plan_.changedFiles.isEmpty()) {
+        ShowNothingChanged();
         return;
     }
     const QDateTime now = QDateTime::currentDateTime();
@@ -121,6 +139,9 @@ void CCarryOverDlg::OnYes() {
     const QString report = CarryOverReportPath(newFolder_, now);
     if (WriteCarryOverReport(report, plan_, oldFolder_, newFolder_)) {
         reportPath_ = report;
+    } else {
+        reporter_->Error(QStringLiteral("レポート %1 を書き込めませんでした。")
+                             .arg(QDir::toNativeSeparators(report)));
     }
     ShowSummary();
 }
@@ -133,8 +154,23 @@ void CCarryOverDlg::ShowSummary() {
     disconnect(ui_->buttonNo, nullptr, this, nullptr);
     connect(ui_->buttonNo, &QPushButton::clicked, this, &CCarryOverDlg::accept);
     ui_->buttonOpenReport->setVisible(!reportPath_.isEmpty());
+    ui_->labelReport->setVisible(!reportPath_.isEmpty());
+    ui_->editReportPath->setVisible(!reportPath_.isEmpty());
+    ui_->editReportPath->setText(QDir::toNativeSeparators(reportPath_));
+}
+
+// Nothing is written: no history record, no report.
+void CCarryOverDlg::ShowNothingChanged() {
+    ui_->labelCounts->setText(CountLines(plan_.counts) + QLatin1Char('\n') + kNothingChanged);
+    ui_->buttonYes->setEnabled(false);
+    ui_->checkFuzzy->setEnabled(false);
 }
 
 void CCarryOverDlg::OnOpenReport() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(reportPath_));
+    if (!openReport_(reportPath_)) {
+        reporter_->Notice(
+            QStringLiteral(
+                "レポートを開けませんでした。次のファイルをブラウザで開いてください。\n%1")
+                .arg(QDir::toNativeSeparators(reportPath_)));
+    }
 }

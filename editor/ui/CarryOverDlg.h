@@ -6,6 +6,7 @@
 #include <QFutureWatcher>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class Reporter;
@@ -16,8 +17,9 @@ class CCarryOverDlg;
 
 // Carries the work of an old version's folder over to an edition: a dry run
 // on a worker thread (with a progress bar, so the window never freezes), its
-// counts with the choice of fuzzy matches, then Yes or No; after Yes a summary
-// and a button that opens the report.
+// counts with the choice of fuzzy matches, then Yes or No; after Yes a summary,
+// the report's path and a button that opens the report. A plan that changes
+// nothing says so and offers no Yes.
 class CCarryOverDlg : public QDialog {
     Q_OBJECT
   public:
@@ -32,6 +34,12 @@ class CCarryOverDlg : public QDialog {
     QString ReportPath() const { return reportPath_; }
     const CarryCounts& Counts() const { return plan_.counts; }
 
+    // Opens the report in a browser; false when nothing could open it. The
+    // desktop's handler unless replaced (a test stands in for a machine with
+    // no browser).
+    using ReportOpener = std::function<bool(const QString& path)>;
+    void SetReportOpener(ReportOpener opener) { openReport_ = std::move(opener); }
+
   private slots:
     void OnPlanned();
     void OnYes();
@@ -42,6 +50,7 @@ class CCarryOverDlg : public QDialog {
     void StartPlan(bool fuzzy);
     void ShowCounts();
     void ShowSummary();
+    void ShowNothingChanged();
 
     std::unique_ptr<Ui::CCarryOverDlg> ui_;
     Reporter* reporter_;
@@ -55,4 +64,5 @@ class CCarryOverDlg : public QDialog {
     bool applyWhenPlanned_ = false;
     bool applied_ = false;
     QString reportPath_;
+    ReportOpener openReport_;
 };

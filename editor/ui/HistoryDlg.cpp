@@ -67,7 +67,8 @@ void CHistoryDlg::Restore() {
         }
     }
     const RestoreOutcome outcome = RunRestore(services_.TheReporter(), workFolder_, id);
-    if (outcome.confirmed && outcome.result != RestoreResult::NoSuchOperation) {
+    if (outcome.confirmed &&
+        (outcome.result == RestoreResult::Restored || outcome.result == RestoreResult::Failed)) {
         restoredLine_ = RestoredStatusLine(chosen);
     }
     Fill();  // the restore is an operation of its own now

@@ -40,6 +40,8 @@
 #include <QShortcut>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kColumnWidth = 160;
@@ -306,8 +308,9 @@ void CMainDlg::OnLoad() {
     }
     RememberCffFolder(TheEditorState(), path);
     // The data files the archive may replace can be taken back from "履歴...".
-    if (!RecordBeforeReplacing(reporter_, AbsoluteWorkFolder(), bulkop::kLoadCff,
-                               ListDataFiles(AbsoluteWorkFolder()))) {
+    const QStringList before = ListDataFiles(AbsoluteWorkFolder());
+    BulkRecord record(reporter_, AbsoluteWorkFolder(), bulkop::kLoadCff);
+    if (!record.Take(before)) {
         return;
     }
     bool ok = false;
@@ -315,7 +318,15 @@ void CMainDlg::OnLoad() {
         BusyCursor busy;
         ok = UnpackCff(path, AbsoluteWorkFolder());
     }
-    if (ok) {
+    const QStringList after = ListDataFiles(AbsoluteWorkFolder());
+    const bool made = std::any_of(after.begin(), after.end(), [&before](const QString& name) {
+        return !before.contains(name);
+    });
+    // A failed load says so itself.
+    const bool changed = ok ? record.Close(made) : record.Finish(made);
+    if (ok && !changed) {
+        SetActionText(NothingChangedText());
+    } else if (ok) {
         RememberLoadedCff(TheEditorState(), path);
         RefreshDataFileList(SelectedEdition());
         RebuildEditorMemory(StartDirectory());
@@ -375,12 +386,13 @@ void CMainDlg::OnSave() {
 
 void CMainDlg::OnImport() {
     StartAction();
-    const QString folder = AbsoluteWorkFolder();
-    const int read = ImportAllTexts(
-        reporter_, SelectedEdition(), ListedDataFiles(), [this, folder](const QStringList& files) {
-            return RecordBeforeReplacing(reporter_, folder, bulkop::kImport, files);
-        });
-    if (read >= 0) {
+    BulkRecord record(reporter_, AbsoluteWorkFolder(), bulkop::kImport);
+    const int read =
+        ImportAllTexts(reporter_, SelectedEdition(), ListedDataFiles(),
+                       [&record](const QStringList& files) { return record.Take(files); });
+    if (read >= 0 && !record.Close()) {
+        SetActionText(NothingChangedText());
+    } else if (read >= 0) {
         SetActionText(QStringLiteral("%1個のテキストファイルを読み込みました").arg(read));
         // The data files have new texts: count them again.
         StartProgressCount();

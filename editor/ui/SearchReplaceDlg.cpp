@@ -261,7 +261,7 @@ void CSearchReplaceDlg::ReplaceAll() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ReplaceOutcome outcome = ApplyReplace(workFolder_, plan);
+    const ReplaceOutcome outcome = ApplyReplace(workFolder_, plan, reporter_);
     QApplication::restoreOverrideCursor();
     reporter_->Information(ReplaceSummary(plan, outcome));
     toForget_ += plan.files;

@@ -1,6 +1,7 @@
 // lwtext carry-over and keep-version as processes, over an old and a new
 // version of the demonstration edition: texts reworded, moved to another
 // file, added and removed, and one file renamed.
+#include "BulkHistory.h"
 #include "DataFile.h"
 #include "DemoArchive.h"
 #include "StateFile.h"
@@ -9,6 +10,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -23,6 +25,7 @@ struct Outcome {
     int exitCode = -1;
     QJsonObject json;
     QByteArray out;
+    QByteArray err;
 };
 
 Outcome Start(const QString& program, const QStringList& args, const QByteArray& input = {}) {
@@ -32,7 +35,8 @@ Outcome Start(const QString& program, const QStringList& args, const QByteArray&
     process.write(input);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(120000));
-    Outcome run{process.exitCode(), {}, process.readAllStandardOutput()};
+    Outcome run{
+        process.exitCode(), {}, process.readAllStandardOutput(), process.readAllStandardError()};
     run.json = QJsonDocument::fromJson(run.out).object();
     return run;
 }
@@ -197,11 +201,57 @@ TEST_F(LwtextCarryOverTest, CarriesEveryTextAsTheRulesSayAndASecondRunKeepsAll) 
     // The reworded entry and the first entry, whose review state came along.
     EXPECT_EQ(reviewed, 2);
 
+    // A second run changes nothing, so it says so and records nothing:
+    // no history record, no new report.
+    const QStringList reports = QDir(new_).entryList({"carry-over-*.html"});
+    const qsizetype records = ListBulkOperations(new_).size();
     const Outcome again = Lwtext({"carry-over", "--yes", old_, new_});
+    EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.json["kept"].toInt(), same + moved + 1);
     EXPECT_EQ(
         again.json["same"].toInt() + again.json["moved"].toInt() + again.json["fuzzy"].toInt(), 0);
     EXPECT_EQ(again.json["new"].toInt(), 1);
+    EXPECT_TRUE(again.json["report"].isNull());
+    EXPECT_TRUE(again.err.contains("変更はありません")) << again.err.toStdString();
+    EXPECT_EQ(ListBulkOperations(new_).size(), records);
+    EXPECT_EQ(QDir(new_).entryList({"carry-over-*.html"}), reports);
+}
+
+// The old version emptied the last text of a word-keyed table, where it reads
+// back; the new version adds a text after it, and the empty text would join
+// two entries there. It is left out with its reason in the report, and the
+// file keeps its original (stats).
+TEST_F(LwtextCarryOverTest, ATextThatWouldJoinTwoEntriesIsLeftOut) {
+    ASSERT_EQ(tables_[0].Kind, WordKeyed);
+    const TextTable& before = tables_[0];
+    TextTable worked = before;
+    for (TextEntry& e : worked.Entries) {
+        e.Text = Translated(e.Text);
+    }
+    worked.Entries.last().Text.clear();
+    Save(old_, names_[0], worked, before);
+    TextTable after = before;
+    TextEntry added = after.At(0);
+    added.Text = QStringLiteral("Zq xv 4711 kk");
+    after.Append(added);
+    Save(new_, names_[0], after, after);
+
+    const Outcome run = Lwtext({"carry-over", "--yes", old_, new_});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.json["unstorable"].toInt(-1), 1);
+    EXPECT_EQ(run.json["same"].toInt(-1), before.Count() - 1);
+    const TablePair pair = LoadTablePair(new_, names_[0]);
+    ASSERT_TRUE(pair.hasOriginal);
+    EXPECT_EQ(pair.current.At(before.Count() - 1).Text, before.Entries.last().Text);
+    EXPECT_EQ(pair.current.At(before.Count() - 2).Text, worked.At(before.Count() - 2).Text);
+
+    const Outcome stats = Lwtext({"stats", new_});
+    ASSERT_EQ(stats.exitCode, 0);
+    const QJsonObject file = stats.json["files"].toArray().at(0).toObject();
+    EXPECT_TRUE(file["original"].toBool());
+    EXPECT_EQ(file["changed"].toInt(-1), before.Count() - 1);
+    const QString report = QString::fromUtf8(fixture::ReadFile(run.json["report"].toString()));
+    EXPECT_TRUE(report.contains(QStringLiteral("読み戻せません")));
 }
 
 // msgctxt is file and number, so msgmerge's exact matches are the rule "same".

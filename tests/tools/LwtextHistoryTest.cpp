@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,7 +25,7 @@ struct LwtextRun {
 
 // Runs lwtext with stdin a pipe (no terminal), fed with `input`.
 LwtextRun Lwtext(const QStringList& args, const QByteArray& input = QByteArray(),
-           const QString& shellPrefix = QString()) {
+                 const QString& shellPrefix = QString()) {
     QProcess process;
     if (shellPrefix.isEmpty()) {
         process.start(QStringLiteral(LWTEXT_PATH), args);
@@ -167,6 +168,19 @@ TEST_F(LwtextHistoryTest, AnImportCanBeTakenBackAndSoCanTheRestore) {
     const QJsonObject restore = operations[0].toObject();  // newest first
     EXPECT_EQ(restore.value("operation").toString(), QStringLiteral("restore"));
     EXPECT_EQ(operations[1].toObject().value("id"), import.value("id"));
+    // The way back names the folder itself, ready to be run.
+    EXPECT_EQ(restored.out,
+              QStringLiteral("restored %1; taken back with: lwtext restore \"%2\" \"%3\"\n")
+                  .arg(import.value("id").toString(), QDir::toNativeSeparators(Path()),
+                       restore.value("id").toString())
+                  .toUtf8());
+
+    // A restore that would change nothing asks nothing, records nothing and says so.
+    const LwtextRun again = Lwtext({"restore", Path(), import.value("id").toString()});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(again.err, QByteArray("変更はありません\n"));
+    EXPECT_TRUE(again.out.isEmpty());
+    EXPECT_EQ(Operations().size(), 2);
 
     // The restore taken back: the imported texts again.
     ASSERT_EQ(Lwtext({"restore", "--yes", Path(), restore.value("id").toString()}).exitCode, 0);
@@ -197,6 +211,168 @@ TEST_F(LwtextHistoryTest, HistoryAndRestoreExitStatuses) {
     EXPECT_EQ(Lwtext({"history", Path()}).out, QByteArray("{\"operations\": []}\n"));
 }
 
+// --- what changes nothing records nothing -----------------------------------------
+
+// The ids of the recorded operations, newest first.
+QStringList Ids(const QJsonArray& operations) {
+    QStringList ids;
+    for (const QJsonValue& operation : operations) {
+        ids.append(operation.toObject().value("id").toString());
+    }
+    return ids;
+}
+
+TEST_F(LwtextHistoryTest, OperationsThatChangeNothingRecordNothingAndSaySo) {
+    const QString original = QStringLiteral("one");
+    Put(kData, SixByteKeyFile({original, "two"}));
+    Put(QString(kData) + ".org", SixByteKeyFile({original, "two"}));
+    const LwtextRun replaced = Lwtext({"replace", "--yes", Path(), "one", "uno"});
+    ASSERT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    ASSERT_EQ(Lwtext({"po-export", Path(), dir_.filePath("texts.po")}).exitCode, 0);
+    const QStringList afterReplace = Ids(Operations());
+    ASSERT_EQ(afterReplace.size(), 1);
+    const QByteArray data = Get(kData);
+
+    // Twenty imports of the unchanged export once pushed the replace out.
+    for (int i = 0; i < 20; ++i) {
+        const LwtextRun run = Lwtext({"po-import", "--yes", Path(), dir_.filePath("texts.po")});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("変更はありません\n")) << run.err.toStdString();
+    }
+    EXPECT_EQ(Ids(Operations()), afterReplace);
+    EXPECT_EQ(Get(kData), data);
+
+    const struct {
+        const char* name;
+        QStringList args;
+        QByteArray out;  // the JSON the command prints, unchanged in shape
+    } cases[] = {
+        {"replace with itself",
+         {"replace", "--yes", Path(), "uno", "uno"},
+         "{\"changed\": [], \"skipped\": [], \"files\": 0}\n"},
+        {"replace without a match",
+         {"replace", "--yes", Path(), "zzz", "y"},
+         "{\"changed\": [], \"skipped\": [], \"files\": 0}\n"},
+        {"import of the texts as they are", {"import", "--yes", Path()}, ""},
+    };
+    ASSERT_EQ(Lwtext({"export", "--yes", Path()}).exitCode, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LwtextRun run = Lwtext(c.args);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith("変更はありません\n")) << run.err.toStdString();
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(Ids(Operations()), afterReplace);
+    }
+}
+
+// Records go by the order they were made, not by the local time: a change of
+// time zone once had the newest replace pruned at once.
+TEST_F(LwtextHistoryTest, ARecordMadeInAnotherTimeZoneIsTheNewest) {
+    Put(kData, SixByteKeyFile({"a"}));
+    const QString tokyo = QStringLiteral("export TZ=Asia/Tokyo");
+    for (int i = 0; i < 20; ++i) {
+        const bool even = i % 2 == 0;
+        const LwtextRun run = Lwtext(
+            {"replace", "--yes", Path(), even ? "a" : "b", even ? "b" : "a"}, QByteArray(), tokyo);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    }
+    const QByteArray before = Get(kData);
+    const LwtextRun last = Lwtext({"replace", "--yes", Path(), "a", "c"}, QByteArray(),
+                                  QStringLiteral("export TZ=America/New_York"));
+    ASSERT_EQ(last.exitCode, 0) << last.err.toStdString();
+    const QJsonArray operations = Operations();
+    ASSERT_EQ(operations.size(), 20);
+    const QString newest = operations[0].toObject().value("id").toString();
+    ASSERT_EQ(Lwtext({"restore", "--yes", Path(), newest}).exitCode, 0);
+    EXPECT_EQ(Get(kData), before);
+}
+
+// --- links out of the work folder are never followed -------------------------------
+
+TEST_F(LwtextHistoryTest, LinksOutOfTheWorkFolderAreLeftAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString photos = outside.filePath("photos");
+    ASSERT_TRUE(QDir().mkpath(photos));
+    const QByteArray picture("not a picture of the edition");
+    {
+        QFile file(photos + "/a.jpg");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(picture);
+    }
+    const QString outsideData = outside.filePath(kData);
+    const QByteArray outsideTable = SixByteKeyFile({"one"});
+    {
+        QFile file(outsideData);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(outsideTable);
+    }
+    const auto expectOutsideUntouched = [&] {
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  (QStringList{kData, "photos"}));
+        EXPECT_EQ(QDir(photos).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{"a.jpg"});
+        QFile file(photos + "/a.jpg");
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), picture);
+        QFile data(outsideData);
+        EXPECT_TRUE(data.open(QIODevice::ReadOnly));
+        EXPECT_EQ(data.readAll(), outsideTable);
+    };
+
+    // A link in .history: a replace prunes the history and once emptied the
+    // folder the link points to.
+    Put(kData, SixByteKeyFile({"one"}));
+    ASSERT_TRUE(QDir(Path()).mkpath(".history"));
+    ASSERT_TRUE(QFile::link(photos, dir_.filePath(".history/x")));
+    const LwtextRun replaced = Lwtext({"replace", "--yes", Path(), "one", "uno"});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_TRUE(replaced.err.contains(".history/x")) << replaced.err.toStdString();
+    EXPECT_TRUE(QFileInfo(dir_.filePath(".history/x")).isSymLink());
+    expectOutsideUntouched();
+    const LwtextRun listed = Lwtext({"history", Path()});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_TRUE(listed.err.contains(".history/x")) << listed.err.toStdString();
+
+    // A data file that links to a file outside: nothing writes through it.
+    ASSERT_TRUE(QFile::remove(dir_.filePath(kData)));
+    ASSERT_TRUE(QFile::link(outsideData, dir_.filePath(kData)));
+    Put(QString(kData) + ".txt", TextFile({"uno"}));
+    const QStringList writers[] = {
+        {"import", "--yes", Path()},
+        {"replace", "--yes", Path(), "one", "eins"},
+    };
+    for (const QStringList& args : writers) {
+        SCOPED_TRACE(args.first().toStdString());
+        const LwtextRun run = Lwtext(args);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(kData)) << run.err.toStdString();
+        EXPECT_TRUE(QFileInfo(dir_.filePath(kData)).isSymLink());
+        expectOutsideUntouched();
+    }
+}
+
+// --- keep-version ------------------------------------------------------------------
+
+TEST_F(LwtextHistoryTest, KeepVersionOfAFolderGivenWithATrailingSlash) {
+    ASSERT_TRUE(QDir(Path()).mkpath("Ashen Crown"));
+    Put(QStringLiteral("Ashen Crown/") + kData, SixByteKeyFile({"one"}));
+    QProcess process;
+    process.setWorkingDirectory(Path());
+    process.start(QStringLiteral(LWTEXT_PATH), {"keep-version", "Ashen Crown/"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QString copy = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    EXPECT_TRUE(QFileInfo(copy).fileName().startsWith("Ashen Crown 2")) << copy.toStdString();
+    EXPECT_EQ(QFileInfo(copy).absolutePath(), QDir(dir_.filePath("versions")).absolutePath());
+    EXPECT_EQ(Get(QStringLiteral("versions/%1/%2").arg(QFileInfo(copy).fileName(), kData)),
+              SixByteKeyFile({"one"}));
+}
+
 // --- po-import reports a data file it could not write ----------------------------
 
 TEST_F(LwtextHistoryTest, PoImportExitsOneWhenADataFileCannotBeWritten) {
@@ -210,8 +386,8 @@ TEST_F(LwtextHistoryTest, PoImportExitsOneWhenADataFileCannotBeWritten) {
     const QByteArray before = Get(kData);
     // Files up to 512 bytes can be written: the history's copy of the data file
     // (394 bytes) and its manifest, not the new data file (614 bytes).
-    const LwtextRun run = Lwtext({"po-import", "--yes", Path(), dir_.filePath("texts.po")}, QByteArray(),
-                           QStringLiteral("trap '' XFSZ; ulimit -f 1"));
+    const LwtextRun run = Lwtext({"po-import", "--yes", Path(), dir_.filePath("texts.po")},
+                                 QByteArray(), QStringLiteral("trap '' XFSZ; ulimit -f 1"));
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_EQ(Get(kData), before);
     EXPECT_TRUE(run.err.contains("0001-0002_3_4.dat")) << run.err.toStdString();

@@ -81,8 +81,14 @@ int CarryOverCommand(const QString&, QStringList args) {
         Print(plan.counts, QString());
         return kExitOk;
     }
+    if (plan.changedFiles.isEmpty()) {
+        // A run that would change nothing records nothing and writes no report.
+        Note(QStringLiteral("変更はありません"));
+        Print(plan.counts, QString());
+        return kExitOk;
+    }
     TerminalReporter reporter(assumeYes, stdin);
-    if (!plan.changedFiles.isEmpty() && !reporter.Confirm(Question(plan.counts))) {
+    if (!reporter.Confirm(Question(plan.counts))) {
         Note(QStringLiteral("nothing carried over"));
         return kExitOk;
     }

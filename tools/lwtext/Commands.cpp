@@ -85,10 +85,12 @@ int ImportCommand(Reporter& reporter, const QString& folder) {
     const QDir dir(folder);
     const QString absolute = dir.absolutePath();
     bool recorded = true;
+    BulkRecord record(&reporter, absolute, bulkop::kImport);
     const int read =
         ImportAllTexts(&reporter, absolute, DataFileNames(dir), [&](const QStringList& files) {
-            recorded = RecordBeforeReplacing(&reporter, absolute, bulkop::kImport, files);
+            recorded = record.Take(files);
             return recorded;
         });
+    record.Close();  // says so when nothing changed
     return read < 0 && !recorded ? kExitFailed : kExitOk;
 }

@@ -5,6 +5,7 @@
 #include "Json.h"
 #include "TerminalReporter.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -53,7 +54,9 @@ int HistoryCommand(const QString&, QStringList args) {
     if (!FolderExists(args[0])) {
         return kExitFailed;
     }
-    const QList<BulkOperation> operations = ListBulkOperations(args[0]);
+    // Links found in the history are named on stderr and left out.
+    TerminalReporter reporter(false, stdin);
+    const QList<BulkOperation> operations = ListBulkOperations(args[0], &reporter);
     QByteArray out("{\"operations\": [");
     for (int i = 0; i < operations.size(); ++i) {
         out.append(i == 0 ? "" : ", ");
@@ -76,6 +79,9 @@ int RestoreCommand(const QString&, QStringList args) {
     }
     TerminalReporter reporter(assumeYes, stdin);
     const RestoreOutcome outcome = RunRestore(&reporter, folder, id);
+    if (outcome.unchanged) {
+        return kExitOk;  // the reporter said "変更はありません"
+    }
     if (!outcome.asked) {
         Fail(QStringLiteral("no such operation: %1").arg(id));
         return kExitFailed;
@@ -84,10 +90,14 @@ int RestoreCommand(const QString&, QStringList args) {
         Fail(QStringLiteral("nothing restored"));
         return kExitFailed;
     }
+    if (outcome.result == RestoreResult::Unchanged) {
+        return kExitOk;  // the reporter said "変更はありません"
+    }
     if (outcome.result != RestoreResult::Restored) {
         return kExitFailed;  // the reporter said what went wrong
     }
-    std::printf("restored %s; taken back with: lwtext restore DIR \"%s\"\n",
-                id.toUtf8().constData(), outcome.restoreId.toUtf8().constData());
+    std::printf("restored %s; taken back with: lwtext restore \"%s\" \"%s\"\n",
+                id.toUtf8().constData(), QDir::toNativeSeparators(folder).toUtf8().constData(),
+                outcome.restoreId.toUtf8().constData());
     return kExitOk;
 }

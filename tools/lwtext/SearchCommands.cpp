@@ -1,5 +1,6 @@
 #include "SearchCommands.h"
 
+#include "BulkHistory.h"
 #include "Commands.h"
 #include "EditionReplace.h"
 #include "EditionSearch.h"
@@ -32,6 +33,11 @@ int Usage(const char* reason, const char* usage) {
 
 void Note(const QString& text) {
     std::fprintf(stderr, "lwtext: %s\n", text.toUtf8().constData());
+}
+
+// On stderr as the reporter says it, so stdout keeps its JSON.
+void SayNothingChanged() {
+    std::fprintf(stderr, "%s\n", NothingChangedText().toUtf8().constData());
 }
 
 void Print(const QByteArray& out) {
@@ -211,6 +217,9 @@ int ReplaceCommand(const QString&, QStringList args) {
     }
     const ReplacePlan plan = PlanReplace(folder, targets, matcher, options.operands[2]);
     if (options.dryRun || plan.changed.isEmpty()) {
+        if (!options.dryRun) {
+            SayNothingChanged();
+        }
         Print(ReplaceJson(plan, plan.files));
         return kExitOk;
     }
@@ -219,7 +228,12 @@ int ReplaceCommand(const QString&, QStringList args) {
         Print(ReplaceJson(ReplacePlan(), {}));
         return kExitOk;
     }
-    const ReplaceOutcome outcome = ApplyReplace(folder, plan);
+    const ReplaceOutcome outcome = ApplyReplace(folder, plan, &reporter);
+    if (outcome.status == ReplaceStatus::NothingToReplace) {
+        SayNothingChanged();
+        Print(ReplaceJson(ReplacePlan(), {}));
+        return kExitOk;
+    }
     if (outcome.status == ReplaceStatus::HistoryFailed) {
         Note(QStringLiteral("the files could not be kept in %1/.history: nothing replaced")
                  .arg(folder));

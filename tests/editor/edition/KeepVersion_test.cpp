@@ -2,6 +2,7 @@
 #include "CarryOverFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -34,6 +35,26 @@ TEST_F(KeepVersionTest, CopiesDataOriginalsAndStatesButNotTheHistory) {
     EXPECT_TRUE(
         NewestKeptVersion(QStringLiteral("versions"), QStringLiteral("Frost Gate")).isEmpty());
     EXPECT_TRUE(KeepVersion(QStringLiteral("absent"), kNoon).isEmpty());
+}
+
+// The carry-over dialog looks for "<edition> <stamp>": a folder given with a
+// trailing separator or a dot part still names its edition.
+TEST_F(KeepVersionTest, AFolderGivenWithATrailingSlashKeepsItsEditionName) {
+    WriteFolder(QStringLiteral("Ashen Crown"), {{"0001-0001_0_0.dat", {"a"}, {"A"}, {}}});
+    for (const char* given : {"Ashen Crown/", "./Ashen Crown/./"}) {
+        SCOPED_TRACE(given);
+        const QString copy = KeepVersion(QString::fromUtf8(given), kNoon);
+        EXPECT_TRUE(
+            QFileInfo(copy).fileName().startsWith(QStringLiteral("Ashen Crown 20261215-120005")))
+            << copy.toStdString();
+        EXPECT_EQ(NewestKeptVersion(QStringLiteral("versions"), QStringLiteral("Ashen Crown")),
+                  copy);
+    }
+    // Nothing half-copied is left under a hidden name either.
+    EXPECT_EQ(QDir(QStringLiteral("versions"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .size(),
+              2);
 }
 
 TEST_F(KeepVersionTest, CountsChangedTextsAndStatesPerFile) {

@@ -1,4 +1,5 @@
 #include "PoExchange.h"
+#include "BulkHistory.h"
 #include "DataFile.h"
 #include "Messages.h"
 #include "PoFile.h"
@@ -283,7 +284,11 @@ TEST_F(PoExchangeTest, ImportTakesOnlyUsableTranslations) {
         EXPECT_EQ(Counts(r), c.counts);
         EXPECT_EQ(TextsOf(kData), c.expected);
         EXPECT_EQ(TextsOf(kOther), same);
-        EXPECT_EQ(reporter_.Texts().last(), messages::ImportQuestion());
+        // No error after the question; an import that changed no file says so.
+        const QStringList said = reporter_.Texts();
+        const QStringList after = said.mid(said.lastIndexOf(messages::ImportQuestion()) + 1);
+        EXPECT_TRUE(after.isEmpty() || after == QStringList{NothingChangedText()})
+            << after.join('|').toStdString();
     }
 }
 

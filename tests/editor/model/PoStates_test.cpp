@@ -1,3 +1,4 @@
+#include "BulkHistory.h"
 #include "CheckBoxRecordingReporter.h"
 #include "PoExchange.h"
 #include "PoFile.h"
@@ -154,8 +155,9 @@ TEST_F(PoStatesTest, AnUnreadableStateFileIsLeftAlone) {
     EXPECT_EQ(r.changedTexts, 0);
     EXPECT_EQ(r.refusedStates, 1);
     EXPECT_EQ(ReadFile(StatePath()), damaged);
-    ASSERT_EQ(reporter_.messages.size(), 2);
+    ASSERT_EQ(reporter_.messages.size(), 3);
     EXPECT_TRUE(reporter_.messages[1].text.contains(StatePath()));
+    EXPECT_EQ(reporter_.messages[2].text, NothingChangedText());
 }
 
 }  // namespace

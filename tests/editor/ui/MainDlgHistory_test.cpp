@@ -162,4 +162,27 @@ TEST_F(MainDlgHistoryTest, LoadCffRecordsTheDataFilesItReplaces) {
     EXPECT_EQ(ReadFile("Ashen Crown/" + first), QByteArray("mine"));
 }
 
+// Loading the archive the work folder already holds changes no file: no
+// record, and the dialog says so.
+TEST_F(MainDlgHistoryTest, ALoadThatChangesNothingRecordsNothingAndSaysSo) {
+    const QString demo = PathOf(QStringLiteral("demo.cff"));
+    ASSERT_TRUE(WriteDemoArchiveFile(demo, lwdemo::kAshenCrownSize));
+    const QString first = QString::fromStdString(lwdemo::MakeDemoTables().front().fileName);
+    WriteFile("Ashen Crown/" + first, "mine");
+    chooser_.paths.push_back(demo);
+    chooser_.paths.push_back(demo);
+    Open();
+    reporter_.answers.push_back(true);  // Load's question
+    Click("buttonLoad");
+    ASSERT_EQ(ListBulkOperations(PathOf("Ashen Crown")).size(), 1);
+    const QByteArray loaded = ReadFile("Ashen Crown/" + first);
+
+    reporter_.answers.push_back(true);  // Load's question again
+    Click("buttonLoad");
+    EXPECT_EQ(ReadFile("Ashen Crown/" + first), loaded);
+    EXPECT_EQ(ListBulkOperations(PathOf("Ashen Crown")).size(), 1);
+    EXPECT_EQ(reporter_.messages.last().text, NothingChangedText());
+    EXPECT_EQ(main_->StatusText(), NothingChangedText());
+}
+
 }  // namespace

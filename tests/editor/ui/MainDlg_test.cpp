@@ -1,5 +1,6 @@
 #include "MainDlg.h"
 #include "AboutDlg.h"
+#include "BulkHistory.h"
 #include "DemoArchive.h"
 #include "DialogTestSupport.h"
 #include "DialogUnits.h"
@@ -409,8 +410,10 @@ TEST_F(MainDlgTest, ExportThenImportLeavesTheDataFilesAsTheyWere) {
 
     reporter_.answers.push_back(true);
     Click("buttonImport");
-    ASSERT_EQ(reporter_.messages.size(), 1);
+    ASSERT_EQ(reporter_.messages.size(), 2);
     EXPECT_EQ(reporter_.messages[0].caption, QStringLiteral("危険な機能"));
+    // Nothing changed: no record, and the dialog says so.
+    EXPECT_EQ(reporter_.messages[1].text, NothingChangedText());
     for (const QString& name : DemoFileNames()) {
         EXPECT_EQ(ReadFile(QStringLiteral("Ashen Crown/") + name), before[name])
             << name.toStdString();
