@@ -50,7 +50,7 @@ class PoFolder {
         // Two translations of every entry, so that each import changes all of them.
         for (const char* suffix : {"A", "B"}) {
             const QString po = Path(QStringLiteral("texts-%1.po").arg(QLatin1String(suffix)));
-            ok_ = ok_ && ExportPo(dir_.path(), names_, po).written &&
+            ok_ = ok_ && ExportPo(dir_.path(), names_, po, "ja").written &&
                   Translate(po, QByteArray("translated ") + suffix);
             pos_.append(po);
         }
@@ -99,7 +99,7 @@ void BM_PoExport(benchmark::State& state) {
     int messages = 0;
     for (auto _ : state) {
         const PoExportResult r =
-            ExportPo(Folder().Folder(), Folder().Names(), Folder().Path("out.po"));
+            ExportPo(Folder().Folder(), Folder().Names(), Folder().Path("out.po"), "ja");
         messages = r.messages;
     }
     state.counters["messages"] = messages;

@@ -30,6 +30,7 @@ struct WindowPlacement {
 struct EditorState {
     static constexpr int kColumnCount = 4;
     static constexpr int kMaxSearchHistory = 20;
+    static constexpr int kMaxSetupArchives = 8;
 
     bool ReplaceAllSameOriginal = false;  // not stored; off at every start
     WindowPlacement SelectDialogPlacement;
@@ -37,6 +38,9 @@ struct EditorState {
     QStringList SearchHistory;  // most recent first, at most 20, none empty
     QString LastCffFolder;      // folder of the archive chosen last; empty: none yet
     QString LastCffArchive;     // archive loaded last, suggested by Save cff
+    // The untouched archives the set-up read originals from (absolute paths,
+    // newest first): Save cff never proposes them and asks before replacing one.
+    QStringList SetupArchives;
     // The languages of the originals and of the translations, as TMX files
     // tag them; only read from the settings file, never written back.
     QString SourceLanguage = QStringLiteral("en");

@@ -122,6 +122,9 @@ QString LastCffFolderKey() {
 QString LastCffArchiveKey() {
     return QStringLiteral("LastCffArchive");
 }
+QString SetupArchiveKey(int i) {
+    return QStringLiteral("SetupArchive%1").arg(i);
+}
 QString SourceLanguageKey() {
     return QStringLiteral("SourceLanguage");
 }
@@ -198,6 +201,13 @@ void LoadSettings(EditorState& state, const QString& path) {
     }
     state.LastCffFolder = ini.Value(section, LastCffFolderKey()).value_or(QString());
     state.LastCffArchive = ini.Value(section, LastCffArchiveKey()).value_or(QString());
+    state.SetupArchives.clear();
+    for (int i = 0; i < EditorState::kMaxSetupArchives; ++i) {
+        const QString archive = ini.Value(section, SetupArchiveKey(i)).value_or(QString());
+        if (!archive.isEmpty()) {
+            state.SetupArchives.append(archive);
+        }
+    }
     const EditorState defaults;
     state.SourceLanguage =
         LanguageValue(ini, section, SourceLanguageKey(), defaults.SourceLanguage);
@@ -233,6 +243,10 @@ bool SaveSettings(const EditorState& state, const QString& path) {
     }
     if (!state.LastCffArchive.isEmpty()) {
         ini.SetValue(section, LastCffArchiveKey(), state.LastCffArchive);
+    }
+    const int archives = std::min<int>(state.SetupArchives.size(), EditorState::kMaxSetupArchives);
+    for (int i = 0; i < archives; ++i) {
+        ini.SetValue(section, SetupArchiveKey(i), state.SetupArchives[i]);
     }
     return ini.Save(path);
 }

@@ -53,8 +53,10 @@ MemoryBuild BuildMemory(const MemoryInputs& inputs) {
         }
         const int origin = static_cast<int>(origins.size());
         origins.append({path, true});
-        for (const TmxUnit& unit : read.units) {
-            pairs.append({unit.source, unit.target, {origin, QString(), 0}});
+        // A unit's place in its file orders it among equal scores.
+        for (qsizetype i = 0; i < read.units.size(); ++i) {
+            const TmxUnit& unit = read.units[i];
+            pairs.append({unit.source, unit.target, {origin, QString(), static_cast<int>(i) + 1}});
         }
     }
     build.memory = std::make_shared<const TranslationMemory>(std::move(origins), pairs);

@@ -6,6 +6,26 @@
 namespace {
 
 constexpr char16_t kEscape = u'\\';
+// What a lone surrogate is matched as: the character shown in its place.
+constexpr char16_t kLoneSurrogateStandIn = u'\uFFFD';
+
+// The regular expression engine refuses to search a text that is not valid
+// UTF-16: a text holding a lone surrogate is searched as a copy of it with
+// U+FFFD for each, unit for unit, so every match is a span of the text.
+QStringView RegexSubject(QStringView text, QString& copy) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            if (copy.isEmpty()) {
+                copy = text.toString();
+            }
+            copy[i] = QChar(kLoneSurrogateStandIn);
+        }
+    }
+    return copy.isEmpty() ? text : QStringView(copy);
+}
 
 QString RegexError(const QRegularExpression& regex) {
     return QStringLiteral("%1 (位置 %2)").arg(regex.errorString()).arg(regex.patternErrorOffset());
@@ -51,12 +71,14 @@ bool TextMatcher::Matches(QStringView text) const {
     if (!MayMatch(text)) {
         return false;
     }
+    QString copy;
+    const QStringView subject = RegexSubject(text, copy);
     // The first non-empty match decides; most patterns never match empty.
-    const QRegularExpressionMatch first = regex_.match(text);
+    const QRegularExpressionMatch first = regex_.match(subject);
     if (!first.hasMatch() || first.capturedLength() > 0) {
         return first.hasMatch();
     }
-    auto it = regex_.globalMatch(text);
+    auto it = regex_.globalMatch(subject);
     while (it.hasNext()) {
         if (it.next().capturedLength() > 0) {
             return true;
@@ -73,10 +95,15 @@ QList<MatchSpan> TextMatcher::Find(QStringView text) const {
     if (options_.regex) {
         // Most texts hold no match: one plain match settles those, and costs
         // far less than setting up the walk over every match.
-        if (!MayMatch(text) || !regex_.match(text).hasMatch()) {
+        if (!MayMatch(text)) {
             return spans;
         }
-        auto it = regex_.globalMatch(text);
+        QString copy;
+        const QStringView subject = RegexSubject(text, copy);
+        if (!regex_.match(subject).hasMatch()) {
+            return spans;
+        }
+        auto it = regex_.globalMatch(subject);
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
             if (match.capturedLength() > 0) {
@@ -111,14 +138,15 @@ QString TextMatcher::ReplaceAll(const QString& text, const QString& replacement)
             copied = span.start + span.length;
         }
     } else if (MayMatch(text)) {
-        auto it = regex_.globalMatch(text);
+        QString copy;
+        auto it = regex_.globalMatch(RegexSubject(text, copy));
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
             if (match.capturedLength() == 0) {
                 continue;
             }
             result += QStringView(text).mid(copied, match.capturedStart() - copied);
-            result += ExpandGroups(match, replacement);
+            result += ExpandGroups(text, match, replacement);
             copied = match.capturedEnd();
         }
     }
@@ -129,7 +157,8 @@ QString TextMatcher::ReplaceAll(const QString& text, const QString& replacement)
     return result;
 }
 
-QString TextMatcher::ExpandGroups(const QRegularExpressionMatch& match,
+// Groups are taken from `text` itself, not from the copy that was searched.
+QString TextMatcher::ExpandGroups(QStringView text, const QRegularExpressionMatch& match,
                                   const QString& replacement) const {
     QString out;
     out.reserve(replacement.size());
@@ -142,8 +171,8 @@ QString TextMatcher::ExpandGroups(const QRegularExpressionMatch& match,
         const QChar next = replacement[i + 1];
         if (next >= u'1' && next <= u'9') {
             const int group = next.unicode() - u'0';
-            if (group <= regex_.captureCount()) {
-                out += match.capturedView(group);
+            if (group <= regex_.captureCount() && match.capturedStart(group) >= 0) {
+                out += text.mid(match.capturedStart(group), match.capturedLength(group));
             }
             ++i;
         } else if (next == kEscape) {

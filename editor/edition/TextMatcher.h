@@ -11,7 +11,8 @@
 // regular expression in Unicode mode. Matches are found left to right without
 // overlapping; an empty match is never a match, so a pattern that can match
 // nothing (`a*`) finds only its non-empty matches and a replace never inserts
-// text between characters.
+// text between characters. A regular expression sees a lone surrogate as
+// U+FFFD, so texts holding one are searched and replaced like the others.
 
 struct MatchOptions {
     bool caseSensitive = false;
@@ -50,7 +51,8 @@ class TextMatcher {
     // Whether the regular expression may match `text` at all: false when the
     // text lacks the plain piece every match holds.
     bool MayMatch(QStringView text) const { return !hasRequired_ || required_.indexIn(text) >= 0; }
-    QString ExpandGroups(const QRegularExpressionMatch& match, const QString& replacement) const;
+    QString ExpandGroups(QStringView text, const QRegularExpressionMatch& match,
+                         const QString& replacement) const;
 
     QString pattern_;  // lowered when case does not count and it is literal
     MatchOptions options_;

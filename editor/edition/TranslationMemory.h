@@ -23,11 +23,11 @@ struct MemoryOrigin {
     bool isTmx = false;
 };
 
-// One pair's place: an entry of a data file, or a TMX file as a whole.
+// One pair's place: an entry of a data file, or a unit of a TMX file.
 struct MemorySource {
     int origin = 0;  // index into the memory's origins
     QString file;    // data file name; empty for TMX
-    int no = 0;      // 1-based entry number; 0 for TMX
+    int no = 0;      // 1-based entry number; for TMX the unit's place in the file
 
     bool operator==(const MemorySource&) const = default;
 };
@@ -71,8 +71,9 @@ class TranslationMemory {
     int PairCount() const { return static_cast<int>(pairs_.size()); }
 
     // At most query.limit suggestions scoring at least query.minScore, by
-    // score (highest first), then origin, file name and entry number; each
-    // translation text once, with its first source in that order.
+    // score (highest first), then origin, file name and entry number (a TMX
+    // unit's place), an order that does not depend on how the index found
+    // them; each translation text once, with its first source in that order.
     QList<Suggestion> Suggest(const SuggestionQuery& query) const;
     // The pairs whose original is exactly `original`, in the order given.
     QList<MemoryPair> PairsWithOriginal(const QString& original) const;

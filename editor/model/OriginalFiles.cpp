@@ -174,6 +174,8 @@ int CreateOriginalFiles(Reporter* reporter, FileChooser* chooser, const QString&
     if (!KeepPreviousVersion(reporter, edition)) {
         return kSetupStopped;
     }
+    // Save cff must never offer to replace the game's untouched archive.
+    RememberSetupArchive(TheEditorState(), path);
     // The unpack runs from the work folder, so a relative path must not move.
     UnpackAndMove(reporter, QFileInfo(path).absoluteFilePath(), edition);
     const int count = CountOriginalFiles(edition);

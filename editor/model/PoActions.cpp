@@ -1,3 +1,4 @@
+#include "EditorState.h"
 #include "PoExchange.h"
 #include "Reporter.h"
 
@@ -11,7 +12,7 @@ QString RunPoExport(Reporter* reporter, FileChooser* chooser, const QString& fol
     if (path.isEmpty()) {
         return QString();
     }
-    const PoExportResult result = ExportPo(folder, names, path);
+    const PoExportResult result = ExportPo(folder, names, path, TheEditorState().TargetLanguage);
     if (result.written) {
         reporter->Information(PoExportSummary(result));
     } else {

@@ -17,9 +17,18 @@ namespace {
 constexpr char kContextSeparator = ':';
 constexpr char16_t kContextSeparatorUnit = 0x0004;
 
-QByteArray Header(const QString& folder) {
+// A language tag as the settings give it ("ja", "ja-JP"), in the form PO
+// files write it ("ja_JP").
+QByteArray PoLanguage(const QString& language) {
+    return language.trimmed().replace(QLatin1Char('-'), QLatin1Char('_')).toUtf8();
+}
+
+QByteArray Header(const QString& folder, const QString& language) {
     const QString project = QFileInfo(QDir(folder).absolutePath()).fileName();
     return "Project-Id-Version: " + project.toUtf8() +
+           "\n"
+           "Language: " +
+           PoLanguage(language) +
            "\n"
            "MIME-Version: 1.0\n"
            "Content-Type: text/plain; charset=UTF-8\n"
@@ -82,18 +91,19 @@ bool MakeMessage(const TablePair& pair, int i, PoMessage& m, PoExportResult& r) 
     m.id = original.toUtf8();
     m.comment = Comment(pair.name, i + 1, pair.current.At(i));
     m.translatorComment = pair.states.Note(i).toUtf8();
+    // Counted as the main list counts them, whatever PO tools make of them.
     const EntryStatus status = pair.Status(i);
+    r.translated += status == EntryStatus::Translated ? 1 : 0;
+    r.review += status == EntryStatus::Review ? 1 : 0;
     if (pair.IsChanged(i)) {
         m.str = current.toUtf8();
         r.emptyCurrent += current.isEmpty() ? 1 : 0;
-        r.translated += current.isEmpty() ? 0 : 1;
         m.fuzzy = !current.isEmpty() && LineFeedsDiffer(original, current);
         r.lineFeedsFuzzy += m.fuzzy ? 1 : 0;
     } else if (status != EntryStatus::Untranslated) {
         // Kept as it is on purpose, or to be looked at: the original is the
         // translation PO tools then show and count.
         m.str = m.id;
-        r.translated += 1;
     }
     m.fuzzy = m.fuzzy || (status == EntryStatus::Review && !m.str.isEmpty());
     r.fuzzy += m.fuzzy ? 1 : 0;
@@ -102,7 +112,8 @@ bool MakeMessage(const TablePair& pair, int i, PoMessage& m, PoExportResult& r) 
 
 }  // namespace
 
-PoExportResult ExportPo(const QString& folder, const QStringList& names, const QString& poPath) {
+PoExportResult ExportPo(const QString& folder, const QStringList& names, const QString& poPath,
+                        const QString& language) {
     PoExportResult result;
     QList<PoMessage> messages;
     for (const QString& name : names) {
@@ -118,7 +129,7 @@ PoExportResult ExportPo(const QString& folder, const QStringList& names, const Q
             }
         }
     }
-    result.error = WritePoFile(poPath, Header(folder), messages);
+    result.error = WritePoFile(poPath, Header(folder, language), messages);
     result.written = result.error.isEmpty();
     result.messages = result.written ? static_cast<int>(messages.size()) : 0;
     return result;

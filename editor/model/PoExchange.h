@@ -17,9 +17,12 @@ class Reporter;
 struct PoExportResult {
     bool written = false;  // false: the PO file was not written (error says why)
     QString error;
-    int messages = 0;              // entries written as messages
-    int translated = 0;            // of these, with a msgstr
-    int fuzzy = 0;                 // translated, but marked fuzzy (see PoExchange.cpp)
+    int messages = 0;  // entries written as messages
+    // Of these, translated and to review as the main list counts them: an
+    // entry changed to an empty text is translated there, untranslated in PO.
+    int translated = 0;
+    int review = 0;
+    int fuzzy = 0;                 // written with a msgstr and marked fuzzy (see PoExchange.cpp)
     int lineFeedsFuzzy = 0;        // of these, for a line feed at either end unlike the original
     int emptyCurrent = 0;          // changed to an empty text, which PO cannot tell apart
     int filesWithoutOriginal = 0;  // listed files left out: no usable original
@@ -29,8 +32,10 @@ struct PoExportResult {
 };
 
 // Writes the PO file for the listed data files `names` of `folder`, in list
-// and entry order. The file is replaced only once all of it was written.
-PoExportResult ExportPo(const QString& folder, const QStringList& names, const QString& poPath);
+// and entry order, its header naming the translations' `language` (a tag as
+// the settings give it). The file is replaced only once all of it was written.
+PoExportResult ExportPo(const QString& folder, const QStringList& names, const QString& poPath,
+                        const QString& language);
 
 // What an import changed and what it left out.
 struct PoImportResult {
@@ -54,7 +59,7 @@ struct PoImportResult {
     int duplicates = 0;        // every message of a msgctxt given more than once
     int withoutOriginal = 0;   // the file has no usable original to compare with
     int tooLong = 0;           // msgstr over the 1023 units a data file keeps per text
-    int zeroUnits = 0;         // msgstr holding U+0000, which ends a text in a data file
+    int zeroUnits = 0;         // a string holding U+0000, which ends a text in a data file
     int unstorable = 0;        // msgstr holding a character the file's layout cannot store
     int refusedFiles = 0;      // files left unchanged: text not storable, or write failed
     int refusedTexts = 0;      // the texts those files would have received
@@ -96,6 +101,7 @@ inline constexpr char kPoSuffix[] = "po";
 
 // The main dialog's "PO Export..." and "PO Import...": a file dialog through
 // `chooser`, the exchange, and its summary (or failure) through `reporter`.
+// The export names the settings' target language.
 // Return the line for the status line below the list; empty when the user
 // cancelled and nothing ran.
 QString RunPoExport(Reporter* reporter, FileChooser* chooser, const QString& folder,

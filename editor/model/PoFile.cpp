@@ -1,9 +1,12 @@
 #include "PoFile.h"
 
+#include "PoScan.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <gettext-po.h>
@@ -224,84 +227,38 @@ QString ScratchCopyAsUtf8(const QString& path, QTemporaryFile& scratch) {
     return scratch.fileName();
 }
 
-// The value of `c` as a digit of `base` (8 or 16), or -1.
-int DigitValue(char c, int base) {
-    const int value = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : -1;
-    return value < base ? value : -1;
-}
-
-// A PO string's escapes as gettext's reader takes them: up to three octal
-// digits, \x and up to two hex digits, and a backslash before any other
-// character standing for a character that ends no charset name.
-QByteArray Unescaped(const QByteArray& text) {
-    constexpr int kOctalDigits = 3;
-    constexpr int kHexDigits = 2;
-    QByteArray out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 >= text.size()) {
-            out.append(text[i]);
-            continue;
-        }
-        const bool hex = text[i + 1] == 'x';
-        const int base = hex ? 16 : 8;
-        const qsizetype start = hex ? i + 2 : i + 1;
-        int value = 0;
-        qsizetype end = start;
-        while (end < text.size() && end - start < (hex ? kHexDigits : kOctalDigits) &&
-               DigitValue(text[end], base) >= 0) {
-            value = value * base + DigitValue(text[end], base);
-            ++end;
-        }
-        if (end > start) {
-            out.append(static_cast<char>(value));
-            i = end - 1;
-        } else {
-            out.append(text[i + 1] == 'n' ? '\n' : text[i + 1] == 't' ? '\t' : text[i + 1]);
-            ++i;
-        }
-    }
-    return out;
-}
-
-// Whether a message with an empty msgid names a charset other than UTF-8 or
-// ASCII. gettext's reader converts from the charset such a message names, and
-// some converters (CP1255, TCVN: those that hold a letter back for the marks
-// that may follow) make it abort the program; as no other charset is taken,
-// such a file is refused before the library sees it. The strings are joined
-// and unescaped as the reader does; a "charset=" in any case counts.
-bool NamesAnotherCharset(const QByteArray& bytes) {
-    static const QRegularExpression kJoin(QStringLiteral("\"\\s+\""));
-    static const QRegularExpression kEmptyIdMessage(
-        QStringLiteral("msgid\\s*\"\"\\s*msgstr\\s*\"((?:[^\"\\\\]|\\\\.)*)\""));
-    static const QRegularExpression kCharset(QStringLiteral("charset=([^\\s;\"\\\\]*)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QString joined = QString::fromLatin1(bytes).remove(kJoin);
-    for (auto message = kEmptyIdMessage.globalMatch(joined); message.hasNext();) {
-        const QString value = QString::fromLatin1(Unescaped(message.next().captured(1).toLatin1()));
-        for (auto charset = kCharset.globalMatch(value); charset.hasNext();) {
-            const QString name = charset.next().captured(1).toLower();
-            if (name != QLatin1String("utf-8") && name != QLatin1String("utf8") &&
-                name != QLatin1String("ascii") && name != QLatin1String("us-ascii")) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The key under which the library hands a message back.
+QByteArray KeyAsRead(bool obsolete, bool hasContext, const QByteArray& context,
+                     const QByteArray& id) {
+    return QByteArray(obsolete ? "o" : "-") + (hasContext ? "c" : "-") + context + '\0' + id;
+}
+
+// Marks the messages whose strings the file spells with a U+0000: the library
+// cut them there, and the rest of each is lost.
+void MarkZeros(const QList<PoScannedMessage>& scanned, QList<PoMessage>& messages) {
+    QSet<QByteArray> cut;
+    for (const PoScannedMessage& s : scanned) {
+        if (s.HoldsZero()) {
+            cut.insert(KeyAsRead(s.obsolete, s.hasContext, s.ContextAsRead(), s.IdAsRead()));
+        }
+    }
+    for (PoMessage& m : messages) {
+        m.holdsZero =
+            !cut.isEmpty() && cut.contains(KeyAsRead(m.obsolete, m.hasContext, m.context, m.id));
+    }
 }
 
 }  // namespace
 
 PoReadResult ReadPoFile(const QString& path) {
     PoReadResult result;
-    if (NamesAnotherCharset(FileBytes(path))) {
+    const QList<PoScannedMessage> scanned = ScanPoFile(FileBytes(path));
+    if (NamesAnotherCharset(scanned)) {
         result.error = kOtherCharset;
         return result;
     }
@@ -312,6 +269,7 @@ PoReadResult ReadPoFile(const QString& path) {
     po_file_t file = GuardedRead(QFile::encodeName(asUtf8.isEmpty() ? path : asUtf8).constData());
     if (file != nullptr && diagnostics.firstError.isEmpty()) {
         CollectMessages(file, result);
+        MarkZeros(scanned, result.messages);
     }
     if (file != nullptr) {
         po_file_free(file);

@@ -18,6 +18,9 @@ struct PoMessage {
     bool fuzzy = false;
     bool obsolete = false;
     bool plural = false;  // has msgid_plural: never one of ours
+    // The file spells a U+0000 in one of its strings: the library hands the
+    // strings back cut there, so what is here is not what the file says.
+    bool holdsZero = false;
 };
 
 // Writes the header entry (msgid "", msgstr `header`) and the messages to

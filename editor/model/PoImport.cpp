@@ -66,6 +66,8 @@ Buckets SortMessages(const PoReadResult& po, const QStringList& names, PoImportR
             ++r.obsolete;
         } else if (m.hasContext && uses.value(m.context) > 1) {
             ++r.duplicates;
+        } else if (m.holdsZero) {
+            ++r.zeroUnits;  // cut short by the reader; a data file cannot hold it either
         } else if (!m.hasContext || m.plural || SplitContext(m.context, name) == 0 ||
                    !listed.contains(name)) {
             ++r.unknown;

@@ -21,9 +21,11 @@ QString PoExportSummary(const PoExportResult& r) {
         return QStringLiteral("POファイルを書き込めません。\n%1").arg(r.error);
     }
     QStringList lines{
-        QStringLiteral("%1件のテキストをPOファイルに書き出しました（うち翻訳済み%2件）。")
+        QStringLiteral(
+            "%1件のテキストをPOファイルに書き出しました（うち翻訳済み%2件、要確認%3件）。")
             .arg(r.messages)
-            .arg(r.translated)};
+            .arg(r.translated)
+            .arg(r.review)};
     // Entries to review go out fuzzy too, but not for this reason.
     AddCount(lines, r.lineFeedsFuzzy,
              "・先頭か末尾の改行が原文と違うため fuzzy にしたテキスト: %1件");

@@ -19,15 +19,24 @@ struct EditionProblem {
 struct EditionProblems {
     QList<EditionProblem> entries;  // in file order, then entry order
     int files = 0;                  // files with at least one problem
+    // The entries to review (要確認) as the main list counts them, with or
+    // without problems, in file and entry order (kinds 0).
+    QList<EditionProblem> review;
+    int reviewFiles = 0;
 };
 
 // Checks the data files `names` of `folder` against their usable originals;
 // files without one, or that do not read, have no problems to count.
 EditionProblems CheckEdition(const QString& folder, const QStringList& names);
 
-// The most problems the question lists one by one.
+// The most problems, and the most entries to review, the question lists one
+// by one.
 inline constexpr int kListedProblems = 10;
 
-// "問題のあるテキストがN件あります（Mファイル）。このまま保存しますか？", then the
-// first kListedProblems as "file:No. kind" lines. Empty without problems.
+// "問題のあるテキストがN件あります（Mファイル）。" and/or
+// "要確認のテキストがN件あります（Mファイル）。", then "このまま保存しますか？";
+// then the first kListedProblems problems as "file:No. kind" lines and the
+// first entries to review as "file:No. 要確認". Empty when there is neither.
 QString SaveGateQuestion(const EditionProblems& problems);
+// The status line when the question was answered No.
+QString SaveGateStoppedText(const EditionProblems& problems);

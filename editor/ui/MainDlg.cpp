@@ -338,16 +338,17 @@ void CMainDlg::OnLoad() {
     }
 }
 
-// The changed texts' problems, the same that `lwtext check` reports, are
-// named before an archive is made of them; Enter answers No.
+// The changed texts' problems, the same that `lwtext check` reports, and the
+// texts marked for review are named before an archive is made of them; Enter
+// answers No.
 bool CMainDlg::PassSaveGate() {
     const EditionProblems problems =
         CheckEdition(QDir::current().absoluteFilePath(SelectedEdition()), ListedDataFiles());
-    if (problems.entries.isEmpty() ||
-        reporter_->ConfirmDefaultNo(SaveGateQuestion(problems), MessageIcon::Warning)) {
+    const QString question = SaveGateQuestion(problems);
+    if (question.isEmpty() || reporter_->ConfirmDefaultNo(question, MessageIcon::Warning)) {
         return true;
     }
-    SetActionText(QStringLiteral("問題のあるテキストがあるため、cffを保存しませんでした"));
+    SetActionText(SaveGateStoppedText(problems));
     return false;
 }
 
@@ -362,6 +363,11 @@ void CMainDlg::OnSave() {
         return;
     }
     RememberCffFolder(TheEditorState(), path);
+    if (IsSetupArchive(TheEditorState(), path) &&
+        !reporter_->ConfirmDefaultNo(ReplaceSetupArchiveQuestion(path), MessageIcon::Warning)) {
+        SetActionText(QStringLiteral("%1 に保存しませんでした").arg(QFileInfo(path).fileName()));
+        return;
+    }
     ArchiveCheckResult packed;
     {
         BusyCursor busy;

@@ -89,6 +89,38 @@ TEST_F(LwtextMemoryTest, SuggestOrdersByScoreThenDirMemoryFoldersAndTmx) {
     EXPECT_TRUE(run.err.contains("broken.tmx")) << run.err.toStdString();
 }
 
+// Equal scores: DIR, the --memory folders as given, the TMX files as given,
+// then by file and entry, a TMX file's units in their order. The index finds
+// "abcdefghiZ" before "abcdXfghij" (it shares more pairs of letters with the
+// original); the order must not follow it.
+TEST_F(LwtextMemoryTest, SuggestOrdersEqualScoresAsDocumented) {
+    PutTable("ed/0001-0001_0_0.dat", {"abcdefghij", "abcdefgXij"}, {"abcdefghij", "零"});
+    PutTable("mem/0002-0001_0_0.dat", {"abcdefghiQ"}, {"四"});
+    PutTable("mem/0001-0001_0_0.dat", {"abcXefghij"}, {"五"});
+    const auto tmx = [](const QList<QPair<const char*, const char*>>& units) {
+        QByteArray body;
+        for (const auto& [source, target] : units) {
+            body += QByteArray("<tu><tuv xml:lang=\"en\"><seg>") + source +
+                    "</seg></tuv><tuv xml:lang=\"ja\"><seg>" + target + "</seg></tuv></tu>";
+        }
+        return "<tmx version=\"1.4\"><header srclang=\"en\"/><body>" + body + "</body></tmx>";
+    };
+    Put("first.tmx", tmx({{"abcdXfghij", "一"}, {"abcdefghiZ", "二"}}));
+    Put("second.tmx", tmx({{"abcdefghiY", "三"}}));
+    const LwtextRun run =
+        Lwtext({"suggest", "--tmx", Path("first.tmx"), "--memory", Path("mem"), "--tmx",
+                Path("second.tmx"), Path("ed"), "0001-0001_0_0.dat", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QStringList texts;
+    QList<int> scores;
+    for (const QJsonValue& s : QJsonDocument::fromJson(run.out)["suggestions"].toArray()) {
+        texts.append(s["text"].toString());
+        scores.append(s["score"].toInt());
+    }
+    EXPECT_EQ(texts, (QStringList{"零", "五", "四", "一", "二"})) << run.out.toStdString();
+    EXPECT_EQ(scores, QList<int>(5, 90));
+}
+
 TEST_F(LwtextMemoryTest, SuggestExitStatuses) {
     WriteMemory();
     struct Case {

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "DebianPython.h"
+
 #include <gettext-po.h>
 #include <gtest/gtest.h>
 
@@ -288,6 +290,114 @@ TEST_F(LwtextPoTest, ExitStatuses) {
     }
     EXPECT_TRUE(Lwtext({"po-import", "--yes", folder, broken})
                     .err.contains(("\nlwtext: " + broken + ": line ").toUtf8()));
+}
+
+// gettext's reader aborts the program on a CP1255 header: such a file is
+// refused before it, with the same words whether its header is short or
+// longer than any buffer, and nothing is written.
+TEST_F(LwtextPoTest, AnotherCharsetIsRefusedHoweverLongTheHeader) {
+    const QString folder = HardTexts(dir);
+    const QByteArray before = Bytes(folder + "/0001-0002_3_4.dat");
+    const QByteArray message =
+        "msgctxt \"0001-0002_3_4.dat:3\"\nmsgid \"x\\n\"\nmsgstr \"\xe9\\n\"\n";
+    const QByteArray charset = "\"Content-Type: text/plain; charset=CP1255\\n\"\n\n";
+    const struct {
+        const char* name;
+        QByteArray po;
+    } cases[] = {
+        {"short", "msgid \"\"\nmsgstr \"\"\n" + charset + message},
+        {"a 50,000-character field first",
+         "msgid \"\"\nmsgstr \"\"\n\"X-Notes: " + QByteArray(50000, 'n') + "\\n\"\n" + charset +
+             message},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString po = dir.filePath("cp1255.po");
+        Put(po, c.po);
+        const ProcessResult run = Lwtext({"po-import", "--yes", folder, po});
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith("\nlwtext: " + po.toUtf8() +
+                                     ": the header names a charset other than UTF-8\n"))
+            << run.err.toStdString();
+        EXPECT_EQ(Bytes(folder + "/0001-0002_3_4.dat"), before);
+    }
+}
+
+// What the export says it wrote is what PO tools count: msgfmt --statistics
+// and polib see the translated entries as translated and those in review as
+// fuzzy, and the header names the language of the settings file.
+TEST_F(LwtextPoTest, ExportCountsAsTheMainListAndPoToolsDo) {
+    const QString msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
+    const QString missing = debianpython::MissingModule(QStringLiteral("polib"));
+    if (msgfmt.isEmpty() || !missing.isEmpty()) {
+        GTEST_SKIP() << "msgfmt or polib is missing: " << missing.toStdString();
+    }
+    const QString folder = DemoEdition();
+    const QString po = dir.filePath(QStringLiteral("ashen.po"));
+    ASSERT_EQ(Lwtext({"po-export", folder, po}).exitCode, 0);
+    EditPoFile(po, {{"0000-1000_0_0.dat:1", u"ようこそ"_qs, false},
+                    {"0000-1000_0_0.dat:2", u"足りない"_qs, false},
+                    {"0004-1148_4_0.dat:1", u"Cafe noir"_qs, false}});
+    ASSERT_EQ(Lwtext({"po-import", "--yes", folder, po}).exitCode, 0);
+    for (const QStringList& mark : {QStringList{"0000-1000_0_0.dat", "2", "review"},
+                                    QStringList{"0002-1074_2_0.dat", "3", "review"},
+                                    QStringList{"0002-1074_2_0.dat", "1", "translated"}}) {
+        ASSERT_EQ(Lwtext(QStringList{"mark", folder} + mark).exitCode, 0)
+            << mark.join(' ').toStdString();
+    }
+    const QJsonObject stats = QJsonDocument::fromJson(Lwtext({"stats", folder}).out).object();
+    const int translated = stats["translated"].toInt();
+    const int review = stats["review"].toInt();
+    ASSERT_EQ(translated, 3);  // two edited, one marked as it is
+    ASSERT_EQ(review, 2);
+
+    const struct {
+        const char* settings;  // Lorewright.ini in the current folder; null: none
+        const char* language;
+    } cases[] = {{nullptr, "ja"}, {"[Lorewright]\r\nTargetLanguage=pt-BR\r\n", "pt_BR"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString ini = dir.filePath(QStringLiteral("Lorewright.ini"));
+        QFile::remove(ini);
+        if (c.settings != nullptr) {
+            Put(ini, c.settings);
+        }
+        const ProcessResult exported =
+            Start(QStringLiteral(LWTEXT_PATH), {"po-export", folder, po}, dir.path());
+        ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+        EXPECT_TRUE(exported.err.startsWith(
+            QStringLiteral(
+                "189件のテキストをPOファイルに書き出しました（うち翻訳済み%1件、要確認%2件）。")
+                .arg(translated)
+                .arg(review)
+                .toUtf8()))
+            << exported.err.toStdString();
+
+        const ProcessResult statistics = Start(msgfmt, {"--statistics", "-o", "/dev/null", po});
+        EXPECT_EQ(statistics.exitCode, 0);
+        EXPECT_EQ(statistics.err.trimmed(),
+                  QStringLiteral("%1 translated messages, %2 fuzzy translations, %3 untranslated "
+                                 "messages.")
+                      .arg(translated)
+                      .arg(review)
+                      .arg(189 - translated - review)
+                      .toUtf8());
+
+        QString error;
+        const std::optional<QByteArray> polib = debianpython::Run(
+            QStringLiteral("import polib, sys\n"
+                           "po = polib.pofile(sys.argv[1])\n"
+                           "print(len(po.translated_entries()), len(po.fuzzy_entries()),\n"
+                           "      len(po.untranslated_entries()), po.metadata.get('Language'))\n"),
+            {po}, QByteArray(), &error);
+        ASSERT_TRUE(polib) << error.toStdString();
+        EXPECT_EQ(polib->trimmed(), QStringLiteral("%1 %2 %3 %4")
+                                        .arg(translated)
+                                        .arg(review)
+                                        .arg(189 - translated - review)
+                                        .arg(QLatin1String(c.language))
+                                        .toUtf8());
+    }
 }
 
 TEST_F(LwtextPoTest, ImportAsksFirst) {

@@ -122,6 +122,25 @@ TEST_F(LwtextSearchTest, SearchGivesBothTextsAndNullWithoutAnOriginal) {
     EXPECT_EQ(hits[2][QStringLiteral("current")].toString(), QStringLiteral("an EMBER POTION"));
 }
 
+// A text holding a lone surrogate is searched and replaced with a regular
+// expression like any other; the surrogate itself stays as it was.
+TEST_F(LwtextSearchTest, RegexFindsAndReplacesTextsHoldingALoneSurrogate) {
+    const QString lone = QStringLiteral("ember ") + QChar(0xD800);
+    Put(kB, SixByteKeyFile({lone + "potion", "an EMBER POTION"}));
+    const ProcessRun search =
+        Lwtext({"search", "--regex", "--in", "current", Dir(), "ember\\W+potion"});
+    ASSERT_EQ(search.exitCode, 0) << search.err.toStdString();
+    EXPECT_EQ(Keys(Json(search)[QStringLiteral("hits")].toArray()),
+              (QStringList{"0001:1", "0002:1", "0002:2"}));
+
+    const ProcessRun replace =
+        Lwtext({"replace", "--regex", "--yes", Dir(), "(\\W+)potion$", "\\1薬"});
+    ASSERT_EQ(replace.exitCode, 0) << replace.err.toStdString();
+    EXPECT_EQ(Keys(Json(replace)[QStringLiteral("changed")].toArray()),
+              (QStringList{"0001:1", "0002:1", "0002:2"}));
+    EXPECT_EQ(Get(kB), SixByteKeyFile({lone + "薬", "an EMBER 薬"}));
+}
+
 struct FailureCase {
     const char* name;
     QStringList args;  // "DIR" stands for the scratch folder

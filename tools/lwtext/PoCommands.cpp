@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "PoExchange.h"
 #include "Reporter.h"
+#include "Settings.h"
 #include "WorkFolder.h"
 
 #include <QDir>
@@ -33,7 +34,11 @@ int PoExportCommand(Reporter& reporter, const QString& folder, const QString& po
         return kExitFailed;
     }
     const QString absolute = QDir(folder).absolutePath();
-    const PoExportResult result = ExportPo(absolute, ListDataFiles(absolute), poPath);
+    // The language of the settings file in the current folder, as tmx-export takes it.
+    EditorState settings;
+    LoadSettings(settings, QString::fromLatin1(kSettingsFileName));
+    const PoExportResult result =
+        ExportPo(absolute, ListDataFiles(absolute), poPath, settings.TargetLanguage);
     if (!result.written) {
         Fail(QStringLiteral("cannot write %1: %2").arg(poPath, result.error));
         return kExitFailed;

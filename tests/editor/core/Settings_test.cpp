@@ -290,11 +290,16 @@ TEST_F(SettingsTest, ArchiveFolderAndNameRoundTripAndAreWrittenOnlyOnceKnown) {
     EditorState state;
     ASSERT_TRUE(SaveSettings(state, Path()));
     EXPECT_FALSE(ReadFile().contains("LastCff"));
+    EXPECT_FALSE(ReadFile().contains("SetupArchive"));
     state.LastCffFolder = QStringLiteral("C:/ゲーム/cff");
     state.LastCffArchive = QStringLiteral("C:/ゲーム/cff/Runeveil2.cff");
+    state.SetupArchives = {QStringLiteral("C:/ゲーム/cff/Runeveil2.cff"),
+                           QStringLiteral("D:/old/Runeveil2.cff")};
     ASSERT_TRUE(SaveSettings(state, Path()));
     EXPECT_TRUE(ReadFile().contains("LastCffFolder="));
+    EXPECT_TRUE(ReadFile().contains("SetupArchive1=D:/old/Runeveil2.cff"));
     const EditorState loaded = Loaded();
     EXPECT_EQ(loaded.LastCffFolder, state.LastCffFolder);
     EXPECT_EQ(loaded.LastCffArchive, state.LastCffArchive);
+    EXPECT_EQ(loaded.SetupArchives, state.SetupArchives);
 }

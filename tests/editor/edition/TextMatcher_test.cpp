@@ -17,6 +17,11 @@ void PrintTo(const FindCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// `before`, one UTF-16 unit, then `after`: a lone surrogate inside a text.
+QString WithUnit(const char16_t* before, char16_t unit, const char16_t* after) {
+    return QString::fromUtf16(before) + QChar(unit) + QString::fromUtf16(after);
+}
+
 const MatchOptions kFolded{false, false};
 const MatchOptions kExact{true, false};
 const MatchOptions kRegex{false, true};
@@ -47,7 +52,29 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"RegexUnicodeWordClass", "\\w+", kExactRegex, "火の薬!", {{0, 3}}},
         FindCase{"RegexCaseCounts", "EMBER", kExactRegex, "ember", {}},
         FindCase{"RegexEmptyMatchesSkipped", "x*", kRegex, "axxb", {{1, 2}}},
-        FindCase{"RegexOnlyEmptyMatches", "^", kRegex, "abc", {}}));
+        FindCase{"RegexOnlyEmptyMatches", "^", kRegex, "abc", {}},
+        // The engine refuses a text that is not valid UTF-16; a lone
+        // surrogate is a character like U+FFFD to it.
+        FindCase{"RegexPastALoneSurrogate",
+                 "Potion",
+                 kRegex,
+                 WithUnit(u"Ember", 0xD800, u" Potion"),
+                 {{7, 6}}},
+        FindCase{"RegexDotTakesALoneSurrogate",
+                 "r.P",
+                 kExactRegex,
+                 WithUnit(u"r", 0xDC00, u"P"),
+                 {{0, 3}}},
+        FindCase{"RegexPairStaysOneCharacter",
+                 ".",
+                 kRegex,
+                 WithUnit(u"𐐀", 0xD800, u""),
+                 {{0, 2}, {2, 1}}},
+        FindCase{"RegexReplacementCharacterStandsForIt",
+                 "\\x{FFFD}",
+                 kRegex,
+                 WithUnit(u"a", 0xDFFF, u"b"),
+                 {{1, 1}}}));
 
 struct ReplaceCase {
     const char* name;
@@ -83,7 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"RegexBackslashes", "a", kRegex, "a", "\\\\1\\n\\", "\\1\\n\\"},
         ReplaceCase{"RegexEmptyMatchesInsertNothing", "x*", kRegex, "axb", "-", "a-b"},
         ReplaceCase{"NoMatchKeepsText", "q", kFolded, "abc", "z", "abc"},
-        ReplaceCase{"ReplacementMayBeEmpty", "ab", kExact, "abcab", "", "c"}));
+        ReplaceCase{"ReplacementMayBeEmpty", "ab", kExact, "abcab", "", "c"},
+        ReplaceCase{"RegexKeepsLoneSurrogatesOutsideMatches", "Potion", kRegex,
+                    WithUnit(u"Ember", 0xD800, u" Potion") + QChar(0xDFFF), "薬",
+                    WithUnit(u"Ember", 0xD800, u" 薬") + QChar(0xDFFF)},
+        ReplaceCase{"RegexGroupCarriesTheLoneSurrogateItself", "(.)x", kRegex,
+                    WithUnit(u"", 0xD800, u"x"), "[\\1]", WithUnit(u"[", 0xD800, u"]")}));
 
 TEST(TextMatcherTest, BadOrEmptyPatternsSearchNothing) {
     const TextMatcher bad(QStringLiteral("(unclosed"), kRegex);

@@ -56,7 +56,7 @@ std::string Counts(const PoImportResult& r) {
 class PoExchangeTest : public fixture::WorkFolderTest {
   protected:
     PoExportResult Export(const QStringList& names = {kData}) {
-        return ExportPo(QStringLiteral("."), names, kPo);
+        return ExportPo(QStringLiteral("."), names, kPo, "ja");
     }
     PoImportResult Import(const QStringList& names = {kData}) {
         reporter_.answers.push_back(true);
@@ -188,7 +188,8 @@ TEST_F(PoExchangeTest, ExportLeavesOutWhatPoCannotCarry) {
 TEST_F(PoExchangeTest, LineFeedAtEitherEndThatDiffersIsWrittenFuzzy) {
     WritePair({"a", "b\n", "\nc", "d\n", "", "f"}, QStringList{"a\n", "b", "c", "d\n", "e", "f"});
     const PoExportResult r = Export();
-    EXPECT_EQ(r.translated, 3);
+    // The text changed to an empty one counts as the main list counts it.
+    EXPECT_EQ(r.translated, 4);
     EXPECT_EQ(r.fuzzy, 3);
     EXPECT_EQ(r.lineFeedsFuzzy, 3);
     EXPECT_TRUE(PoExportSummary(r).contains(
@@ -205,7 +206,7 @@ TEST_F(PoExchangeTest, LineFeedAtEitherEndThatDiffersIsWrittenFuzzy) {
 
 TEST_F(PoExchangeTest, ExportToAFolderThatIsNotThereWritesNothing) {
     WritePair({"a"}, QStringList{"a"});
-    const PoExportResult r = ExportPo(QStringLiteral("."), {kData}, "missing/texts.po");
+    const PoExportResult r = ExportPo(QStringLiteral("."), {kData}, "missing/texts.po", "ja");
     EXPECT_FALSE(r.written);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_FALSE(QFile::exists("missing/texts.po"));
@@ -427,6 +428,12 @@ TEST_F(PoExchangeTest, ImportThatDoesNotRunChangesNothing) {
          "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; ch\\x61rset=CP\"\n\"1255\\n\"\n\n"
          "msgctxt \"0001-0002_3_4.dat:1\"\nmsgid \"alpha\"\nmsgstr \"\xe9\"\n",
          true, PoImportResult::Status::Unreadable, 1},
+        // The library reads the whole header, however long: so must the check.
+        {"that charset after a long header field",
+         "msgid \"\"\nmsgstr \"X-Notes: " + QByteArray(50000, 'a') +
+             "\\n\"\n\"Content-Type: text/plain; charset=CP1255\\n\"\n\n"
+             "msgctxt \"0001-0002_3_4.dat:1\"\nmsgid \"alpha\"\nmsgstr \"\xe9\"\n",
+         true, PoImportResult::Status::Unreadable, 1},
         {"that charset named by a later header",
          kPoHeader + good +
              "\nmsgid \"\"\nmsgstr \"charset=cp1255\\n\"\n\n"
@@ -449,6 +456,56 @@ TEST_F(PoExchangeTest, ImportThatDoesNotRunChangesNothing) {
         EXPECT_EQ(r.changedTexts, 0);
         if (c.status == PoImportResult::Status::Unreadable) {
             EXPECT_TRUE(r.error.startsWith(QStringLiteral("texts.po: "))) << r.error.toStdString();
+        }
+    }
+}
+
+// gettext's reader hands strings back cut at a U+0000, whether the file
+// escapes it or holds the byte itself: such a message is left out whole,
+// under its reason, and the file's other messages go in.
+TEST_F(PoExchangeTest, AMessageSpellingZeroIsLeftOutNotCut) {
+    struct Case {
+        const char* name;
+        QByteArray message;  // for entry 1, "alpha"
+        int zeroUnits;
+        int mismatched;
+    };
+    const QByteArray alpha = "msgctxt \"0001-0002_3_4.dat:1\"\nmsgid \"alpha\"\n";
+    constexpr char kRawZero[] = "msgstr \"abc\0def\"\n";
+    const Case cases[] = {
+        {"\\0 in msgstr", alpha + "msgstr \"abc\\0def\"\n", 1, 0},
+        {"\\000 in msgstr", alpha + "msgstr \"abc\\000def\"\n", 1, 0},
+        {"\\x0 in a second line of msgstr", alpha + "msgstr \"abc\"\n\"\\x0\"\n\"def\"\n", 1, 0},
+        {"octal cut to a byte", alpha + "msgstr \"abc\\400def\"\n", 1, 0},
+        {"hex cut to a byte", alpha + "msgstr \"abc\\x100\"\n", 1, 0},
+        {"a raw zero byte", alpha + QByteArray(kRawZero, sizeof(kRawZero) - 1), 1, 0},
+        {"msgstr that is only \\0", alpha + "msgstr \"\\0\"\n", 1, 0},
+        // Cut short, these would name entry 1 and its original.
+        {"\\0 in msgctxt", "msgctxt \"0001-0002_3_4.dat:1\\0:9\"\nmsgid \"alpha\"\nmsgstr \"A\"\n",
+         1, 0},
+        {"\\0 in msgid", "msgctxt \"0001-0002_3_4.dat:1\"\nmsgid \"alpha\\0beta\"\nmsgstr \"A\"\n",
+         1, 0},
+        // Every hex digit belongs to \x: this is one byte, 0xEF, and no
+        // UTF-8.
+        {"\\x00 before hex digits", alpha + "msgstr \"abc\\x00def\"\n", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter_.messages.clear();
+        WritePair({"alpha", "beta"}, QStringList{"alpha", "beta"});
+        WritePo(c.message + "\nmsgctxt \"0001-0002_3_4.dat:2\"\nmsgid \"beta\"\nmsgstr \"B\"\n");
+        const PoImportResult r = Import();
+        ASSERT_EQ(r.status, PoImportResult::Status::Done) << r.error.toStdString();
+        EXPECT_EQ(r.zeroUnits, c.zeroUnits);
+        EXPECT_EQ(r.mismatched, c.mismatched);
+        EXPECT_EQ(r.changedTexts, 1);
+        EXPECT_EQ(TextsOf(kData), (QStringList{"alpha", "B"}));
+        if (c.zeroUnits > 0) {
+            EXPECT_TRUE(
+                PoImportSummary(r).contains(QStringLiteral("・U+0000 を含むため除外: 1件")));
+            EXPECT_TRUE(
+                PoImportStatusLine(r).endsWith(QStringLiteral("除外1件（U+0000 を含む1件）")))
+                << PoImportStatusLine(r).toStdString();
         }
     }
 }
@@ -480,9 +537,11 @@ TEST(PoSummary, NamesEveryCountThatIsNotZero) {
     e.messages = 10;
     e.translated = 1;
     e.loneSurrogates = 1;
+    e.review = 2;
     EXPECT_EQ(PoExportSummary(e),
-              QStringLiteral("10件のテキストをPOファイルに書き出しました（うち翻訳済み1件）。\n"
-                             "・UTF-8で表せない文字を含むため書き出さなかったテキスト: 1件"));
+              QStringLiteral(
+                  "10件のテキストをPOファイルに書き出しました（うち翻訳済み1件、要確認2件）。\n"
+                  "・UTF-8で表せない文字を含むため書き出さなかったテキスト: 1件"));
 }
 
 }  // namespace

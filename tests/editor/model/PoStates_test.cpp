@@ -48,15 +48,21 @@ class PoStatesTest : public fixture::WorkFolderTest {
 
 TEST_F(PoStatesTest, ExportCarriesMarksReviewAndNotes) {
     WriteMarkedFolder();
-    const PoExportResult r = ExportPo(QStringLiteral("."), {kData}, kPo);
+    const PoExportResult r = ExportPo(QStringLiteral("."), {kData}, kPo, "pt-BR");
     ASSERT_TRUE(r.written) << r.error.toStdString();
-    EXPECT_EQ(r.translated, 3);
+    // Counted as the main list counts them: the two in review apart.
+    EXPECT_EQ(r.translated, 1);
+    EXPECT_EQ(r.review, 2);
     EXPECT_EQ(r.fuzzy, 2);
+    EXPECT_TRUE(PoExportSummary(r).startsWith(QStringLiteral(
+        "5件のテキストをPOファイルに書き出しました（うち翻訳済み1件、要確認2件）。")))
+        << PoExportSummary(r).toStdString();
     // Fuzzy for review, not for line feeds: the summary gives no such reason.
     EXPECT_EQ(r.lineFeedsFuzzy, 0);
     EXPECT_FALSE(PoExportSummary(r).contains(QStringLiteral("改行")));
     const PoReadResult read = ReadPoFile(kPo);
     ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_TRUE(read.header.contains("\nLanguage: pt_BR\n")) << read.header.toStdString();
     ASSERT_EQ(read.messages.size(), 5);
     struct Expected {
         QByteArray str;
@@ -94,7 +100,7 @@ TEST_F(PoStatesTest, RoundTripBringsStatesBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteMarkedFolder();
-        ASSERT_TRUE(ExportPo(QStringLiteral("."), {kData}, kPo).written);
+        ASSERT_TRUE(ExportPo(QStringLiteral("."), {kData}, kPo, "ja").written);
         ASSERT_TRUE(QFile::remove(StatePath()));
         reporter_ = CheckBoxRecordingReporter();
         reporter_.checkBoxAnswer = c.checkBox;
@@ -140,7 +146,7 @@ TEST_F(PoStatesTest, ImportEndsReviewAndMarksOriginalsTranslated) {
 // A state file that cannot be read is never written over; the texts go in.
 TEST_F(PoStatesTest, AnUnreadableStateFileIsLeftAlone) {
     WriteMarkedFolder();
-    ASSERT_TRUE(ExportPo(QStringLiteral("."), {kData}, kPo).written);
+    ASSERT_TRUE(ExportPo(QStringLiteral("."), {kData}, kPo, "ja").written);
     const QByteArray damaged = "{\"version\": 1, \"entries\": [";
     WriteFile(StatePath(), damaged);
     WritePair({"OK", "Sword", "HP", "Shop", "Inn"},

@@ -1,5 +1,6 @@
 #include "ReleaseGate.h"
 #include "Progress.h"
+#include "StateFile.h"
 #include "WorkFolderFixture.h"
 
 namespace {
@@ -47,6 +48,50 @@ TEST_F(ReleaseGateTest, CountsTheProblemsOfChangedTextsPerFile) {
     EXPECT_EQ(CheckEdition(QStringLiteral("."), {"0002-0001_0_0.dat"}).entries.size(), 0);
 }
 
+// Texts marked 要確認, or whose original changed since they were marked, are
+// named as the main list counts them, with or without problems of their own.
+TEST_F(ReleaseGateTest, NamesTheTextsToReviewWithTheirCount) {
+    WriteEdition();
+    EntryStates first;
+    first.SetMark(0, EntryMark::Review, "a");        // also empty: a problem too
+    first.SetMark(3, EntryMark::Translated, "old");  // the original is "d" now
+    first.SetMark(1, EntryMark::Translated, "b");
+    ASSERT_TRUE(WriteStateFile(StateFilePathOf("0001-0001_0_0.dat"), first));
+    EntryStates second;
+    second.SetMark(1, EntryMark::Review, "y");
+    ASSERT_TRUE(WriteStateFile(StateFilePathOf("0002-0001_0_0.dat"), second));
+    EntryStates noOriginal;  // a file without an original is not counted
+    noOriginal.SetMark(0, EntryMark::Review, "");
+    ASSERT_TRUE(WriteStateFile(StateFilePathOf("0003-0001_0_0.dat"), noOriginal));
+
+    EditionProblems found = CheckEdition(QStringLiteral("."), Names());
+    EXPECT_EQ(found.entries.size(), 2);
+    EXPECT_EQ(found.reviewFiles, 2);
+    const qint64 review = SumProgress(FolderProgress(QStringLiteral("."))).review;
+    EXPECT_EQ(found.review.size(), review);
+    EXPECT_EQ(SaveGateQuestion(found),
+              "問題のあるテキストが2件あります（2ファイル）。要確認のテキストが3件あります"
+              "（2ファイル）。このまま保存しますか？\n\n"
+              "0001-0001_0_0.dat:1 " +
+                  kEmpty + "\n0004-0001_0_0.dat:2 " + kPlaceholders +
+                  "\n0001-0001_0_0.dat:1 要確認\n0001-0001_0_0.dat:4 要確認"
+                  "\n0002-0001_0_0.dat:2 要確認");
+    EXPECT_EQ(SaveGateStoppedText(found),
+              "問題のあるテキストと要確認のテキストがあるため、cffを保存しませんでした");
+
+    // Review alone asks too.
+    EditionProblems onlyReview = found;
+    onlyReview.entries.clear();
+    onlyReview.files = 0;
+    EXPECT_TRUE(SaveGateQuestion(onlyReview)
+                    .startsWith("要確認のテキストが3件あります（2ファイル）。このまま保存しますか？"
+                                "\n\n0001-0001_0_0.dat:1 要確認\n"));
+    EXPECT_EQ(SaveGateStoppedText(onlyReview),
+              "要確認のテキストがあるため、cffを保存しませんでした");
+    found.review.clear();
+    EXPECT_EQ(SaveGateStoppedText(found), "問題のあるテキストがあるため、cffを保存しませんでした");
+}
+
 TEST_F(ReleaseGateTest, TheMainListsCountsCarryTheProblems) {
     WriteEdition();
     const QList<FileProgress> files = FolderProgress(QStringLiteral("."));
@@ -73,6 +118,13 @@ TEST(SaveGateQuestionTest, ListsTenThenCountsTheRest) {
     EXPECT_TRUE(lines[11].startsWith("f.dat:10 "));
     EXPECT_EQ(lines[12], "…ほか2件");
     EXPECT_EQ(SaveGateQuestion(EditionProblems{}), QString());
+    // The entries to review are listed the same way after the problems.
+    problems.review = problems.entries;
+    problems.reviewFiles = 1;
+    const QStringList both = SaveGateQuestion(problems).split(u'\n');
+    ASSERT_EQ(both.size(), 2 + 2 * (kListedProblems + 1));
+    EXPECT_EQ(both[13], "f.dat:1 要確認");
+    EXPECT_EQ(both.back(), "…ほか2件");
 }
 
 }  // namespace

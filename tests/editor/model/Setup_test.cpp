@@ -4,6 +4,8 @@
 #include "DemoArchive.h"
 #include "DialogTestSupport.h"
 #include "Editions.h"
+#include "EditorState.h"
+#include "FileDialogFolders.h"
 #include "OriginalFiles.h"
 #include "PackerBridge.h"
 
@@ -173,6 +175,26 @@ TEST_F(SetupTest, DemoArchiveBecomesTwentyOneOriginalFiles) {
     EXPECT_EQ(ReadFile(QStringLiteral("Ashen Crown/0000-1000_0_0.dat")), "the user's own edits");
     EXPECT_EQ(Entries(QStringLiteral("temp")), QStringList());
     EXPECT_EQ(Current(), Root());
+}
+
+// The archive the originals came from is remembered, so that Save cff never
+// offers to replace it; one the run stopped at is not.
+TEST_F(SetupTest, TheArchiveReadIsRememberedAsTheGames) {
+    TheEditorState() = EditorState();
+    const QString small = PathOf(QStringLiteral("small.cff"));
+    ASSERT_TRUE(WriteDemoArchiveFile(small, 0));
+    chooser_.paths = {small};
+    reporter_.answers.push_back(false);  // the size question
+    EXPECT_EQ(Run(kAshen, kAshenCrownArchiveSize), kSetupStopped);
+    EXPECT_TRUE(TheEditorState().SetupArchives.isEmpty());
+
+    const QString game = Demo();
+    chooser_.paths = {game};
+    EXPECT_EQ(Run(kAshen, kAshenCrownArchiveSize), 21);
+    EXPECT_EQ(TheEditorState().SetupArchives, QStringList{QFileInfo(game).absoluteFilePath()});
+    RememberLoadedCff(TheEditorState(), game);
+    EXPECT_NE(CffSaveStart(TheEditorState()), QFileInfo(game).absoluteFilePath());
+    TheEditorState() = EditorState();
 }
 
 // A data file whose name lies outside the listed pattern (a second number of

@@ -95,4 +95,41 @@ TEST(FileDialogFoldersTest, StartWhereTheLastArchiveWas) {
     EXPECT_EQ(CffOpenStart(state), dir.path() + "/out");
 }
 
+// The game's untouched archive, read by the set-up and then loaded to work
+// on, is never the name Save cff proposes: the file dialog's one Yes would
+// replace it.
+TEST(FileDialogFoldersTest, SaveNeverProposesAnArchiveTheSetUpRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    const QString game = root.filePath("game/Runeveil2.cff");
+    ASSERT_TRUE(root.mkpath("game"));
+    fixture::WriteFile(game, "untouched");
+    EditorState state;
+    RememberSetupArchive(state, root.filePath("game/../game/./Runeveil2.cff"));
+    EXPECT_EQ(state.SetupArchives, QStringList{game});
+    EXPECT_TRUE(IsSetupArchive(state, game));
+    EXPECT_FALSE(IsSetupArchive(state, root.filePath("game/other.cff")));
+    EXPECT_FALSE(IsSetupArchive(state, QString()));
+
+    RememberLoadedCff(state, game);
+    EXPECT_EQ(CffSaveStart(state), root.filePath("game"));
+    // Saved elsewhere once, the loaded name is proposed there.
+    RememberCffFolder(state, root.filePath("out/mine.cff"));
+    EXPECT_EQ(CffSaveStart(state), root.filePath("out/Runeveil2.cff"));
+    // A link to the archive is the archive.
+    const QString link = root.filePath("link.cff");
+    if (QFile::link(game, link)) {
+        EXPECT_TRUE(IsSetupArchive(state, link));
+    }
+    // Remembered again it moves to the front, once; the list keeps its limit.
+    for (int i = 0; i < EditorState::kMaxSetupArchives + 2; ++i) {
+        RememberSetupArchive(state, root.filePath(QStringLiteral("a%1.cff").arg(i)));
+    }
+    RememberSetupArchive(state, game);
+    EXPECT_EQ(state.SetupArchives.size(), EditorState::kMaxSetupArchives);
+    EXPECT_EQ(state.SetupArchives.front(), game);
+    EXPECT_EQ(state.SetupArchives.count(game), 1);
+}
+
 }  // namespace

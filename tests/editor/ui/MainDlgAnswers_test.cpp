@@ -6,6 +6,7 @@
 #include "DialogTestSupport.h"
 #include "MainDlg.h"
 #include "SelectTextDlgDriver.h"
+#include "StateFile.h"
 #include "StorableText.h"
 #include "TextChecks.h"
 #include "WorkFolder.h"
@@ -106,6 +107,29 @@ TEST_F(MainDlgAnswersTest, SaveCffNamesTheProblemsFirstAndEnterAnswersNo) {
     }
 }
 
+// Texts marked 要確認 stop the save as problems do, Enter answering No.
+TEST_F(MainDlgAnswersTest, SaveCffNamesTheTextsToReview) {
+    WriteEdition({"a", "B", "c"}, {"a", "b", "c"});
+    EntryStates states;
+    states.SetMark(2, EntryMark::Review, "c");
+    ASSERT_TRUE(WriteStateFile(StateFilePathOf(PathOf(InEdition(kName))), states));
+    chooser_.paths = {PathOf("review.cff")};
+    CMainDlg dialog(nullptr, &chooser_);
+    dialog.show();
+    SeenBox seen;
+    auto poll = AnswerBox(seen, QMessageBox::NoButton);
+    Click(dialog, "buttonSave");
+    EXPECT_TRUE(poll->answered);
+    EXPECT_EQ(seen.text, QStringLiteral("要確認のテキストが1件あります（1ファイル）。"
+                                        "このまま保存しますか？\n\n%1:3 要確認")
+                             .arg(kName));
+    EXPECT_TRUE(chooser_.askedDialogs.isEmpty());
+    EXPECT_FALSE(QFile::exists(PathOf("review.cff")));
+    EXPECT_TRUE(dialog.StatusText().endsWith(
+        QStringLiteral("要確認のテキストがあるため、cffを保存しませんでした")))
+        << dialog.StatusText().toStdString();
+}
+
 TEST_F(MainDlgAnswersTest, SaveCffWithoutProblemsAsksNothingAndTheListCountsThem) {
     WriteEdition({"a", "B", "c"}, {"a", "b", "c"});
     WriteFile(InEdition("0002-0001_0_0.dat"), fixture::SixByteKeyFile({"", "%d"}));
@@ -115,9 +139,8 @@ TEST_F(MainDlgAnswersTest, SaveCffWithoutProblemsAsksNothingAndTheListCountsThem
         dialog.WaitForProgress();
         EXPECT_EQ(dialog.FileList()->topLevelItem(0)->text(1), QStringLiteral("1 / 3"));
         EXPECT_EQ(dialog.FileList()->topLevelItem(1)->text(1), QStringLiteral("2 / 2 ⚠2"));
-        EXPECT_TRUE(
-            dialog.StatusText().startsWith(
-                QStringLiteral("翻訳済み: 3 / 5 (60.0%)  要確認: 0　⚠問題: 2件")))
+        EXPECT_TRUE(dialog.StatusText().startsWith(
+            QStringLiteral("翻訳済み: 3 / 5 (60.0%)  要確認: 0　⚠問題: 2件")))
             << dialog.StatusText().toStdString();
     }
     QFile::remove(PathOf(InEdition("0002-0001_0_0.dat")));
@@ -176,8 +199,8 @@ TEST_F(MainDlgAnswersTest, PoImportTellsOneStory) {
     EXPECT_TRUE(reporter_.messages[1].text.contains(
         QStringLiteral("このファイルに保存できない文字を含むため除外: 1件")))
         << reporter_.messages[1].text.toStdString();
-    EXPECT_TRUE(dialog.StatusText().endsWith(
-        QStringLiteral("POインポート: 0件変更、0ファイル保存、除外2件（該当なし1件、保存できない文字1件）")))
+    EXPECT_TRUE(dialog.StatusText().endsWith(QStringLiteral(
+        "POインポート: 0件変更、0ファイル保存、除外2件（該当なし1件、保存できない文字1件）")))
         << dialog.StatusText().toStdString();
 }
 

@@ -3,6 +3,7 @@
 // and where the archive dialogs start.
 #include "DialogTestSupport.h"
 #include "EditorState.h"
+#include "FileDialogFolders.h"
 #include "MainDlg.h"
 #include "SelectTextDlg.h"
 #include "SelectTextDlgDriver.h"
@@ -181,6 +182,38 @@ TEST_F(MainDlgGuardsTest, ArchiveDialogsStartWhereTheLastArchiveWas) {
     ASSERT_EQ(chooser_.askedStartPaths.size(), 3);
     EXPECT_EQ(chooser_.askedStartPaths[2], PathOf(QStringLiteral("out")));
     EXPECT_EQ(TheEditorState().LastCffArchive, PathOf(QStringLiteral("demo.cff")));
+}
+
+// The game's archive the set-up read, loaded to work on: Save cff does not
+// propose its name, and asks (default No) when the user picks it all the same.
+TEST_F(MainDlgGuardsTest, SaveCffAsksBeforeReplacingTheArchiveTheSetUpRead) {
+    const QString game = PathOf(QStringLiteral("game.cff"));
+    ASSERT_TRUE(WriteDemoArchiveFile(game, 0));
+    const QByteArray untouched = ReadFile(QStringLiteral("game.cff"));
+    RememberSetupArchive(TheEditorState(), game);
+    Open();
+    chooser_.paths = {game};
+    QTest::mouseClick(main_->findChild<QPushButton*>("buttonLoad"), Qt::LeftButton);
+    ASSERT_FALSE(main_->ListedDataFiles().isEmpty());
+    reporter_.messages.clear();
+
+    chooser_.paths = {game};
+    QTest::mouseClick(main_->findChild<QPushButton*>("buttonSave"), Qt::LeftButton);
+    ASSERT_EQ(chooser_.askedStartPaths.size(), 2);
+    EXPECT_EQ(chooser_.askedStartPaths[1], Root());
+    ASSERT_EQ(reporter_.messages.size(), 1);
+    EXPECT_EQ(reporter_.messages[0].text, ReplaceSetupArchiveQuestion(game));
+    EXPECT_TRUE(reporter_.messages[0].noIsDefault);
+    EXPECT_EQ(reporter_.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(ReadFile(QStringLiteral("game.cff")), untouched);
+    EXPECT_TRUE(main_->StatusText().endsWith(QStringLiteral("game.cff に保存しませんでした")))
+        << main_->StatusText().toStdString();
+
+    // Another name is saved without a word.
+    chooser_.paths = {PathOf(QStringLiteral("mine.cff"))};
+    QTest::mouseClick(main_->findChild<QPushButton*>("buttonSave"), Qt::LeftButton);
+    EXPECT_EQ(reporter_.messages.size(), 1);
+    EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("mine.cff"))));
 }
 
 }  // namespace

@@ -68,12 +68,13 @@ TEST_F(MainDlgPoTest, ExportThenImportThroughTheDialog) {
     EXPECT_EQ(chooser_.askedSuffixes.value(0), QStringLiteral("po"));
     ASSERT_EQ(reporter_.messages.size(), 1);
     EXPECT_EQ(reporter_.messages[0].caption, QString());
-    EXPECT_TRUE(reporter_.messages[0].text.startsWith(
-        QStringLiteral("2件のテキストをPOファイルに書き出しました（うち翻訳済み1件）。")));
+    EXPECT_TRUE(reporter_.messages[0].text.startsWith(QStringLiteral(
+        "2件のテキストをPOファイルに書き出しました（うち翻訳済み1件、要確認0件）。")));
     EXPECT_TRUE(dialog_->StatusText().contains(QStringLiteral("POエクスポート: 2件")));
     EXPECT_EQ(Current(), Root());
 
     QByteArray text = ReadFile(QStringLiteral("ashen.po"));
+    EXPECT_TRUE(text.contains("\"Language: ja\\n\"\n")) << text.toStdString();
     ASSERT_TRUE(text.contains("msgid \"one\"\nmsgstr \"\"\n"));
     text.replace("msgid \"one\"\nmsgstr \"\"\n", "msgid \"one\"\nmsgstr \"eins\"\n");
     WriteFile(QStringLiteral("ashen.po"), text);
