@@ -108,8 +108,8 @@ TEST_F(SelectTextSyncTest, SaveAsksBeforeOverwritingAnotherProgramsChanges) {
     EXPECT_EQ(ReadFile(kDataName), theirs);
     EXPECT_EQ(Column(*dialog, kCurrentColumn), (QStringList{"OK", "Klinge", "HP"}));
     EXPECT_TRUE(dialog->windowTitle().endsWith(u'*'));
-    EXPECT_TRUE(Status(*dialog)->toolTip().startsWith(QStringLiteral("保存しませんでした")))
-        << Status(*dialog)->toolTip().toStdString();
+    EXPECT_EQ(dialog->ActionMessage(),
+              QStringLiteral("保存しませんでした（ファイルはほかのプログラムの変更のままです）"));
 
     // Yes: written, the other program's file kept as the backup.
     reporter_.answers.push_back(true);
