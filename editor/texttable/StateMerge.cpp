@@ -1,7 +1,5 @@
 #include "StateMerge.h"
 
-#include <QSet>
-
 namespace {
 
 // The part of a record that says what the entry is, judged against one original.
@@ -60,20 +58,32 @@ EntryStates MergeStates(const EntryStates& base, const EntryStates& ours,
     if (ours == base) {
         return theirs;
     }
-    QSet<int> positions;
-    for (const EntryStates* side : {&base, &ours, &theirs}) {
-        for (auto it = side->Records().cbegin(); it != side->Records().cend(); ++it) {
-            positions.insert(it.key());
-        }
-    }
-    EntryStates merged = ours;
+    // The three maps are walked in step, in entry order, so the result is
+    // built at its end: no lookups, no search for the place of an insert.
+    using Iterator = QMap<int, StateRecord>::const_iterator;
+    const QMap<int, StateRecord>* maps[] = {&base.Records(), &ours.Records(), &theirs.Records()};
+    Iterator at[] = {maps[0]->cbegin(), maps[1]->cbegin(), maps[2]->cbegin()};
     const StateRecord none;
-    for (const int position : positions) {
-        const StateRecord* b = base.Find(position);
-        const StateRecord* o = ours.Find(position);
-        const StateRecord* t = theirs.Find(position);
-        merged.Put(position, MergeRecord(b != nullptr ? *b : none, o != nullptr ? *o : none,
-                                         t != nullptr ? *t : none));
+    EntryStates merged;
+    for (;;) {
+        int position = -1;
+        for (int side = 0; side < 3; ++side) {
+            if (at[side] != maps[side]->cend() && (position < 0 || at[side].key() < position)) {
+                position = at[side].key();
+            }
+        }
+        if (position < 0) {
+            break;
+        }
+        const StateRecord* records[3];
+        for (int side = 0; side < 3; ++side) {
+            const bool here = at[side] != maps[side]->cend() && at[side].key() == position;
+            records[side] = here ? &at[side].value() : &none;
+            if (here) {
+                ++at[side];
+            }
+        }
+        merged.PutLast(position, MergeRecord(*records[0], *records[1], *records[2]));
     }
     return merged;
 }

@@ -102,6 +102,7 @@ TEST_F(AutosaveJournalTest, TheResultIsToldOnlyWhenItChanges) {
     };
     write();
     EXPECT_TRUE(told.isEmpty());
+    ASSERT_TRUE(QFile::remove(kJournal));
     MakeFolder(kJournal);  // a folder in its place
     write();
     write();
