@@ -51,7 +51,8 @@ class SelectionSyncTest : public SelectionFolderTest {
         return states;
     }
     static StateRecord DiskRecord(int position) {
-        const StateRecord* record = OnDisk().Find(position);
+        const EntryStates disk = OnDisk();
+        const StateRecord* record = disk.Find(position);
         return record != nullptr ? *record : StateRecord{};
     }
     TextSelection selection;
