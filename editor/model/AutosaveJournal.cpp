@@ -97,8 +97,16 @@ void AutosaveJournal::WriteLatest() {
     }
     const QByteArray bytes = BytesOf(table);
     const bool ok = !bytes.isEmpty() && SaveFileSafely(path_, bytes);
-    QMutexLocker lock(&mutex_);
-    lastOk_ = ok;
+    bool changed = false;
+    {
+        QMutexLocker lock(&mutex_);
+        changed = lastOk_ != ok;
+        lastOk_ = ok;
+    }
+    // Told on a change only: a failing disk must not bring a message per keystroke.
+    if (changed && onResult_) {
+        onResult_(ok);
+    }
 }
 
 void AutosaveJournal::WaitForWrites() {
@@ -113,6 +121,22 @@ bool AutosaveJournal::Remove() {
 bool AutosaveJournal::LastWriteOk() {
     QMutexLocker lock(&mutex_);
     return lastOk_;
+}
+
+void AutosaveJournal::SetResultHandler(std::function<void(bool ok)> handler) {
+    pool_.waitForDone();
+    onResult_ = std::move(handler);
+}
+
+QString JournalWriteFailedText(const QString& journal) {
+    return QStringLiteral(
+               "自動保存ファイル %1 に書き込めませんでした。\n"
+               "異常終了すると、保存していない変更は戻せません。")
+        .arg(journal);
+}
+
+QString JournalFailingStatusText() {
+    return QStringLiteral("自動保存できません");
 }
 
 QString JournalRestoreQuestion(int changes, const QString& dataFile) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <functional>
 #include <optional>
 
 // The autosave journal of an open data file: X.dat.autosave, the unsaved table
@@ -63,6 +64,11 @@ class AutosaveJournal {
     bool Remove();
     // Whether the last write reached the disk.
     bool LastWriteOk();
+    // Called on the writer's thread when a write's result differs from the
+    // one before (the first write counts as following a good one): false
+    // once when writes start failing, true once when they work again. Set
+    // before the first Write.
+    void SetResultHandler(std::function<void(bool ok)> handler);
 
     // The bytes of the journal for `table`: the data file's own layout.
     static QByteArray BytesOf(const TextTable& table);
@@ -75,7 +81,13 @@ class AutosaveJournal {
     QMutex mutex_;
     std::optional<TextTable> pending_;  // guarded by mutex_
     bool lastOk_ = true;                // guarded by mutex_
+    std::function<void(bool)> onResult_;
 };
+
+// The message when the journal could not be written: said once, not per change.
+QString JournalWriteFailedText(const QString& journal);
+// The status line's word while the journal cannot be written.
+QString JournalFailingStatusText();
 
 // "前回の編集中の変更（N件）を復元しますか？", then the data file's name.
 QString JournalRestoreQuestion(int changes, const QString& dataFile);

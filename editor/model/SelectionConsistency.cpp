@@ -1,22 +1,20 @@
 #include "SelectionConsistency.h"
 
 #include "MemoryService.h"
-#include "StateFile.h"
 #include "TextChecks.h"
 #include "TextSelection.h"
 
 void SelectionConsistency::Load(const QString& edition, const TextSelection& selection) {
     edition_ = edition;
     fileName_ = selection.FileName();
-    states_ = EntryStates();
-    ReadStateFile(StateFilePathOf(fileName_), states_);
     Refresh(selection);
 }
 
+// The selection's own records, as the dialog changes them: a mark made there
+// counts at once.
 bool SelectionConsistency::IsTranslated(const TextSelection& selection, int position) const {
     return selection.HasOriginal() && position >= 0 && position < selection.Count() &&
-           states_.Status(position, selection.CurrentText(position),
-                          selection.OriginalTable().At(position).Text) == EntryStatus::Translated;
+           selection.Status(position) == EntryStatus::Translated;
 }
 
 void SelectionConsistency::Refresh(const TextSelection& selection) {

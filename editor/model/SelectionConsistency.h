@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Consistency.h"
-#include "EntryStates.h"
 #include "MemorySources.h"
 
 #include <QString>
@@ -18,10 +17,10 @@ class TextSelection;
 class SelectionConsistency {
   public:
     // The open table of `edition` (a work folder, current while the dialog
-    // runs) with its state file.
+    // runs), with the selection's states and notes.
     void Load(const QString& edition, const TextSelection& selection);
-    // Takes the open table's texts again (after every edit), and the newest
-    // memory.
+    // Takes the open table's texts and states again (after every edit, mark
+    // or note), and the newest memory.
     void Refresh(const TextSelection& selection);
     // Another translated entry with the same original as the translated
     // entry `position` and a different text: first in the open file, then in
@@ -34,7 +33,6 @@ class SelectionConsistency {
 
     QString edition_;
     QString fileName_;
-    EntryStates states_;
     ConsistencyIndex open_;
     std::shared_ptr<const MemoryBuild> memory_;
 };

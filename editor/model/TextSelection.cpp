@@ -1,9 +1,10 @@
 #include "TextSelection.h"
 
-#include "CaseFolding.h"
 #include "AutosaveJournal.h"
+#include "CaseFolding.h"
 #include "DataFile.h"
 #include "EntryStateTexts.h"
+#include "Reporter.h"
 #include "StorableText.h"
 
 #include <QFile>
@@ -17,14 +18,19 @@
 namespace {
 
 // Reads `path` into `table` when it opens; `present` tells whether it did.
-// False only when the file opened but the reader rejected it.
-bool ReadIfPresent(const QString& path, Reporter* owner, TextTable& table, bool& present) {
+// False only when the file opened but the reader rejected it. With `bytes`
+// also keeps the bytes the table was read from.
+bool ReadIfPresent(const QString& path, Reporter* owner, TextTable& table, bool& present,
+                   QByteArray* bytes = nullptr) {
     QFile file(path);
     present = file.open(QIODevice::ReadOnly);
     if (!present) {
         return true;
     }
     const int read = ReadTextTable(owner, file, table);
+    if (read != 0 && bytes != nullptr && file.seek(0)) {
+        *bytes = file.readAll();
+    }
     file.close();
     return read != 0;
 }
@@ -63,16 +69,20 @@ OpenResult TextSelection::OpenSelection(const QString& fileName, Reporter* owner
     history_ = EditHistory();
     canceled_ = TextTable();
     keepCanceled_ = false;
+    canceledRestored_ = false;
     dumped_.clear();
+    setAside_.clear();
     current_ = TextTable();
     original_ = TextTable();
     hasOriginal_ = false;
     states_ = EntryStates();
-    stateRead_ = ReadStateFile(StateFileName(), states_);
+    stateRead_ = ReadStateFile(StateFileName(), states_, stateBytes_);
+    statesBase_ = states_;
+    dataBytes_.clear();
 
     // A data file that does not open is not an error: the table stays empty.
     bool dataPresent = false;
-    if (!ReadIfPresent(fileName_, owner, current_, dataPresent)) {
+    if (!ReadIfPresent(fileName_, owner, current_, dataPresent, &dataBytes_)) {
         return OpenResult::Closed;
     }
     // The original file is read silently, with no owner for messages.
@@ -190,16 +200,18 @@ EditOutcome TextSelection::Commit(EditStep step) {
         }
         outcome.positions.append(change.position);
     }
-    if (SetsRecords(step) && !WriteStates()) {
-        for (const TextChange& change : step) {
-            current_.At(change.position).Text = change.before;
-            if (change.hasRecord) {
-                states_.Put(change.position, change.recordBefore);
-            }
-        }
+    if (SetsRecords(step)) {
         EditOutcome failed;
-        failed.refusal = StateWriteFailedText(StateFileName());
-        return failed;
+        failed.refusal = WriteStates();
+        if (!failed.refusal.isEmpty()) {
+            for (const TextChange& change : step) {
+                current_.At(change.position).Text = change.before;
+                if (change.hasRecord) {
+                    states_.Put(change.position, change.recordBefore);
+                }
+            }
+            return failed;
+        }
     }
     const bool stateOnly = IsStateOnly(step);
     history_.Record(std::move(step));
@@ -219,14 +231,14 @@ EditOutcome TextSelection::Replay(const EditStep* step, bool forward) {
     for (const TextChange& change : *step) {
         current_.At(change.position).Text = forward ? change.after : change.before;
         if (change.hasRecord) {
-            states_.Put(change.position, forward ? change.recordAfter : change.recordBefore);
+            ReplayRecord(change, forward);
         }
         outcome.positions.append(change.position);
     }
     // The records stay as the step left them; the next write that succeeds
     // takes them along.
-    if (SetsRecords(*step) && !WriteStates()) {
-        outcome.refusal = StateWriteFailedText(StateFileName());
+    if (SetsRecords(*step)) {
+        outcome.refusal = WriteStates();
     }
     outcome.newTitle = FollowSavedPoint();
     return outcome;
@@ -276,6 +288,7 @@ EditOutcome TextSelection::RestoreCanceled() {
     }
     const TextTable kept = std::exchange(canceled_, TextTable());
     keepCanceled_ = false;
+    canceledRestored_ = true;
     return RestoreTexts(kept);
 }
 
@@ -342,9 +355,14 @@ EditOutcome TextSelection::PasteEntry(int number, const QString& text) {
     return SetCurrentText(number - 1, text);
 }
 
-SaveOutcome TextSelection::SaveSelection() {
+SaveOutcome TextSelection::SaveSelection(Reporter* asker) {
     if (!modified_) {
         return {SaveResult::NothingToSave, DumpResult::NotNeeded};
+    }
+    // Another program's texts are replaced only after a Yes.
+    if (const std::optional<int> changed = ChangedOnDisk();
+        changed && (asker == nullptr || !asker->ConfirmDefaultNo(OverwriteQuestion(*changed)))) {
+        return {SaveResult::Declined, DumpResult::NotNeeded};
     }
     // The new backup replaces the old one only once complete. A failed copy
     // does not stop the save.
@@ -352,6 +370,7 @@ SaveOutcome TextSelection::SaveSelection() {
     // Bytes that would no longer open as this table must not replace the data
     // file; the changes go to the canceled file instead.
     if (TableReadsBack(current_) && SaveTextTableFile(fileName_, current_)) {
+        dataBytes_ = AutosaveJournal::BytesOf(current_);
         history_.MarkSaved();
         modified_ = false;
         title_ = TitleFor(fileName_);
@@ -368,10 +387,13 @@ DumpResult TextSelection::DumpCanceled() {
     // Work offered back and declined stays where it is. Later dumps of this
     // opening replace its first one.
     if (dumped_.isEmpty()) {
-        const bool keepOld = keepCanceled_ && QFileInfo::exists(CanceledFileName());
-        dumped_ = keepOld ? AsideNameOf(CanceledFileName()) : CanceledFileName();
+        dumped_ = CanceledTarget();
     }
-    return SaveTextTableFile(dumped_, current_) ? DumpResult::Written : DumpResult::WriteFailed;
+    if (SaveTextTableFile(dumped_, current_)) {
+        return DumpResult::Written;
+    }
+    UndoSetAside();
+    return DumpResult::WriteFailed;
 }
 
 QString TextSelection::SaveFailedText(const SaveOutcome& outcome) const {

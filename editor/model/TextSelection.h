@@ -34,7 +34,9 @@ struct EntryStateEdit {
 };
 
 enum class OpenResult { Opened, Closed, CountMismatch };
-enum class SaveResult { Saved, NothingToSave, CreateFailed };
+// Declined: the data file changed on disk since it was read or saved, and
+// overwriting it was not confirmed; nothing was written.
+enum class SaveResult { Saved, NothingToSave, CreateFailed, Declined };
 
 // What became of the unsaved changes when the canceled file was due.
 enum class DumpResult {
@@ -109,7 +111,10 @@ class TextSelection {
     // States and notes, read from the state file beside the data file when
     // the selection opens and written back at once on every change (never the
     // data file, so Cancel keeps them). A state file that could not be read is
-    // never written over: its records stay out and no change is taken.
+    // never written over: its records stay out and no change is taken. Each
+    // write first merges what another program wrote meanwhile (MergeStates,
+    // against what this selection last read or wrote), and the selection then
+    // holds the merged records.
     StateFileRead StateRead() const { return stateRead_; }
     const EntryStates& States() const { return states_; }
     QString StateFileName() const { return StateFilePathOf(fileName_); }
@@ -139,7 +144,10 @@ class TextSelection {
 
     // Whether the canceled file is newer than the data file and reads as a
     // table of as many entries as the open one: the changes a Cancel kept
-    // that can be offered back. Keeps what it read for RestoreCanceled.
+    // that can be offered back. Keeps what it read for RestoreCanceled. An
+    // older canceled file (a bulk operation rewrote the data file after the
+    // Cancel) is not offered: restoring it would undo that operation's texts.
+    // DumpCanceled keeps it instead.
     bool HasNewerCanceled();
     // Makes the canceled file's texts the current texts, as one undoable step
     // that marks the selection changed. Touches no file.
@@ -151,19 +159,36 @@ class TextSelection {
     // 255 units of it) with "*" appended; later calls return nothing.
     std::optional<QString> MarkModified(const QString& title);
 
-    // Save button. Without changes touches no file. Otherwise copies the data
+    // Save button. Without changes touches no file. When the data file's
+    // bytes are no longer those this selection read or last saved (another
+    // program wrote it), `asker` is asked OverwriteQuestion first (default No);
+    // No, or no asker, writes nothing (Declined). Otherwise copies the data
     // file to its backup file, then writes the table beside the data file and
     // replaces it only when complete. If that fails the data file keeps its old
     // bytes and the changes go to the canceled file (see SaveOutcome::dump).
     // After a save the selection counts as unchanged and Title() loses its "*";
     // the history stays, so an undo marks it changed again.
-    SaveOutcome SaveSelection();
+    SaveOutcome SaveSelection(Reporter* asker = nullptr);
     // Every other way out: with changes writes the table to the canceled file.
     // A canceled file that was offered back and not restored is never
     // replaced: the table then goes to CanceledFileName() + ".<time stamp>".
+    // One that was not offered (older than the data file) and holds texts the
+    // data file does not is moved to that name first (SetAsideCanceled()).
     // DumpedFileName() tells which file was (or was to be) written.
     DumpResult DumpCanceled();
     QString DumpedFileName() const { return dumped_.isEmpty() ? CanceledFileName() : dumped_; }
+    // Where DumpCanceled moved an earlier canceled file; empty when it did not.
+    const QString& SetAsideCanceled() const { return setAside_; }
+    // "以前キャンセルした変更は <SetAsideCanceled()> に移して残しました".
+    QString SetAsideText() const;
+
+    // The entries whose text (or key) differs between the data file on disk
+    // and the bytes this selection read or last saved; nullopt when the bytes
+    // are the same. A file gone or no longer readable counts every entry.
+    std::optional<int> ChangedOnDisk() const;
+    // "このファイルは開いた後にほかのプログラムで変更されました（N件のテキスト）。
+    // 上書きしますか？", then the data file's name.
+    QString OverwriteQuestion(int changed) const;
 
     // The text for the message box after a failed Save: "保存に失敗しました",
     // followed by a line telling where the changes went.
@@ -214,9 +239,18 @@ class TextSelection {
     // is no change or states cannot change.
     EditOutcome CommitRecord(int position, const StateRecord& after);
     StateRecord RecordAt(int position) const;
+    // Takes a step's record change back or forward: only the parts the step
+    // changed, so what another program wrote since stays.
+    void ReplayRecord(const TextChange& change, bool forward);
     // The record of `position` after the edit dialog's note and review box.
     StateRecord EditedRecord(int position, const EntryStateEdit& state) const;
-    bool WriteStates() const;
+    // Merges the state file on disk into the records and writes them; the
+    // refusal to show when that failed, empty when it worked.
+    QString WriteStates();
+    // What DumpCanceled writes to, moving a canceled file aside when needed.
+    QString CanceledTarget();
+    bool CanceledHoldsOwnWork() const;
+    void UndoSetAside();
     std::optional<QString> FollowSavedPoint();
 
     QString fileName_;
@@ -229,8 +263,17 @@ class TextSelection {
     TextTable canceled_;  // read by HasNewerCanceled
     EntryStates states_;
     StateFileRead stateRead_ = StateFileRead::Absent;
+    // The state file as this selection last read or wrote it: the base of the
+    // merge, and its bytes to see at once that nobody else wrote it.
+    EntryStates statesBase_;
+    QByteArray stateBytes_;
+    // The data file's bytes as read at opening or last saved; empty when
+    // there was none.
+    QByteArray dataBytes_;
     // A newer canceled file was found at opening and its texts are not in the
     // table: it holds work nothing else holds.
     bool keepCanceled_ = false;
-    QString dumped_;  // the file DumpCanceled wrote last, or tried to
+    bool canceledRestored_ = false;  // its texts are in the table
+    QString dumped_;                 // the file DumpCanceled wrote last, or tried to
+    QString setAside_;               // where an earlier canceled file went
 };

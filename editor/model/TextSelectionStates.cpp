@@ -1,4 +1,5 @@
 #include "EntryStateTexts.h"
+#include "StateMerge.h"
 #include "TextSelection.h"
 
 #include <optional>
@@ -50,8 +51,43 @@ StateRecord TextSelection::RecordAt(int position) const {
     return record != nullptr ? *record : StateRecord{};
 }
 
-bool TextSelection::WriteStates() const {
-    return stateRead_ != StateFileRead::Unreadable && WriteStateFile(StateFileName(), states_);
+void TextSelection::ReplayRecord(const TextChange& change, bool forward) {
+    const StateRecord& from = forward ? change.recordBefore : change.recordAfter;
+    const StateRecord& to = forward ? change.recordAfter : change.recordBefore;
+    states_.Put(change.position, MergeRecord(from, to, RecordAt(change.position)));
+}
+
+// Another program may have written the state file since this selection read
+// or wrote it: its records are merged in, never written over. Unchanged bytes
+// need no parse.
+QString TextSelection::WriteStates() {
+    if (stateRead_ == StateFileRead::Unreadable) {
+        return StateLockedText(StateFileName());
+    }
+    EntryStates theirs;
+    QByteArray bytes;
+    const StateFileRead found = ReadStateFileBytes(StateFileName(), bytes);
+    if (found == StateFileRead::Unreadable) {
+        return StateWriteFailedText(StateFileName());
+    }
+    // Written as nothing but an absent file: stateBytes_ is empty only then.
+    if (found == StateFileRead::Read && !bytes.isEmpty() && bytes == stateBytes_) {
+        theirs = statesBase_;
+    } else if (found == StateFileRead::Read &&
+               ParseStateFile(bytes, theirs) != StateFileRead::Read) {
+        // A broken merge on disk: left as it is, and no change is taken from now on.
+        stateRead_ = StateFileRead::Unreadable;
+        return StateLockedText(StateFileName());
+    }
+    const EntryStates merged = MergeStates(statesBase_, states_, theirs);
+    const QByteArray written = merged.IsEmpty() ? QByteArray() : SerializeStateFile(merged);
+    if (!WriteStateFileBytes(StateFileName(), written)) {
+        return StateWriteFailedText(StateFileName());
+    }
+    states_ = merged;
+    statesBase_ = merged;
+    stateBytes_ = written;
+    return QString();
 }
 
 EditOutcome TextSelection::CommitRecord(int position, const StateRecord& after) {

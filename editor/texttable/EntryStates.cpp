@@ -71,3 +71,9 @@ void EntryStates::Put(int position, const StateRecord& record) {
         records_.insert(position, record);
     }
 }
+
+void EntryStates::PutLast(int position, const StateRecord& record) {
+    if (!record.IsEmpty()) {
+        records_.insert(records_.cend(), position, record);
+    }
+}

@@ -54,6 +54,8 @@ class EntryStates {
     void SetNote(int position, const QString& note, const QString& originalText);
     // Puts `record` at `position` as it is (an empty record removes it).
     void Put(int position, const StateRecord& record);
+    // The same for a position after every one held (a merge builds in order).
+    void PutLast(int position, const StateRecord& record);
     void Remove(int position) { records_.remove(position); }
 
     bool operator==(const EntryStates&) const = default;

@@ -121,15 +121,33 @@ StateFileRead ParseStateFile(const QByteArray& bytes, EntryStates& states) {
 }
 
 StateFileRead ReadStateFile(const QString& path, EntryStates& states) {
+    QByteArray bytes;
+    return ReadStateFile(path, states, bytes);
+}
+
+StateFileRead ReadStateFile(const QString& path, EntryStates& states, QByteArray& bytes) {
+    const StateFileRead found = ReadStateFileBytes(path, bytes);
+    if (found == StateFileRead::Absent) {
+        states = EntryStates();
+    }
+    return found == StateFileRead::Read ? ParseStateFile(bytes, states) : found;
+}
+
+StateFileRead ReadStateFileBytes(const QString& path, QByteArray& bytes) {
+    bytes.clear();
     QFile file(path);
     if (!file.exists()) {
-        states = EntryStates();
         return StateFileRead::Absent;
     }
     if (!file.open(QIODevice::ReadOnly)) {
         return StateFileRead::Unreadable;
     }
-    return ParseStateFile(file.readAll(), states);
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        bytes.clear();
+        return StateFileRead::Unreadable;
+    }
+    return StateFileRead::Read;
 }
 
 QByteArray SerializeStateFile(const EntryStates& states) {
@@ -155,8 +173,12 @@ QByteArray SerializeStateFile(const EntryStates& states) {
 }
 
 bool WriteStateFile(const QString& path, const EntryStates& states) {
-    if (states.IsEmpty()) {
+    return WriteStateFileBytes(path, states.IsEmpty() ? QByteArray() : SerializeStateFile(states));
+}
+
+bool WriteStateFileBytes(const QString& path, const QByteArray& bytes) {
+    if (bytes.isEmpty()) {
         return !QFile::exists(path) || QFile::remove(path);
     }
-    return SaveFileSafely(path, SerializeStateFile(states));
+    return SaveFileSafely(path, bytes);
 }

@@ -32,9 +32,17 @@ enum class StateFileRead {
 StateFileRead ParseStateFile(const QByteArray& bytes, EntryStates& states);
 // Reads `path`; Absent when there is no such file.
 StateFileRead ReadStateFile(const QString& path, EntryStates& states);
+// The same, keeping the bytes read in `bytes` (empty when Absent), so that a
+// later look at the file can tell whether it changed without parsing it.
+StateFileRead ReadStateFile(const QString& path, EntryStates& states, QByteArray& bytes);
+// Only the bytes: Absent (none), Read (the file's bytes, not parsed) or
+// Unreadable (the file is there but could not be read).
+StateFileRead ReadStateFileBytes(const QString& path, QByteArray& bytes);
 
 // The bytes of the state file of `states` (not empty).
 QByteArray SerializeStateFile(const EntryStates& states);
 // Writes `states` to `path` through the safe writer, or removes the file when
 // there is no record left. False when the write or the removal failed.
 bool WriteStateFile(const QString& path, const EntryStates& states);
+// The same for bytes made by SerializeStateFile; empty bytes remove the file.
+bool WriteStateFileBytes(const QString& path, const QByteArray& bytes);

@@ -87,6 +87,11 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
         stateNotice_ = StateUnreadableText(selection_.StateFileName());
     }
     journal_ = std::make_unique<AutosaveJournal>(fileName);
+    // The writer's thread hands its news to this dialog's thread.
+    journal_->SetResultHandler([this](bool ok) {
+        QMetaObject::invokeMethod(
+            this, [this, ok] { JournalResult(ok); }, Qt::QueuedConnection);
+    });
     journalTimer_.setSingleShot(true);
     journalTimer_.setInterval(kJournalDelayMs);
     connect(&journalTimer_, &QTimer::timeout, this, &CSelectTextDlg::WriteJournal);
@@ -172,6 +177,17 @@ void CSelectTextDlg::WriteJournal() {
     }
 }
 
+// A journal that cannot be written is told once per opening; the status line
+// says so for as long as it lasts.
+void CSelectTextDlg::JournalResult(bool ok) {
+    journalNotice_ = ok ? QString() : JournalFailingStatusText();
+    UpdateStatus();
+    if (!ok && !journalFailureTold_) {
+        journalFailureTold_ = true;
+        reporter_->Notice(JournalWriteFailedText(journal_->Path()));
+    }
+}
+
 void CSelectTextDlg::FlushJournal() {
     if (journalTimer_.isActive()) {
         journalTimer_.stop();
@@ -203,6 +219,15 @@ void CSelectTextDlg::KeepDump(const SaveOutcome& outcome) {
     }
     if (outcome.dump == DumpResult::Written) {
         canceledDump_ = selection_.DumpedFileName();
+    }
+    TellSetAside();
+}
+
+// An older canceled file the dump did not replace: the user learns its new name.
+void CSelectTextDlg::TellSetAside() {
+    if (!selection_.SetAsideCanceled().isEmpty() && !setAsideTold_) {
+        setAsideTold_ = true;
+        reporter_->Information(selection_.SetAsideText());
     }
 }
 
@@ -388,11 +413,16 @@ void CSelectTextDlg::reject() {
     } else if (dump == DumpResult::Written) {
         canceledDump_ = selection_.DumpedFileName();
     }
+    TellSetAside();
     EndWithZero();
 }
 
 void CSelectTextDlg::Save() {
-    const SaveOutcome outcome = selection_.SaveSelection();
+    const SaveOutcome outcome = selection_.SaveSelection(reporter_);
+    if (outcome.result == SaveResult::Declined) {
+        Say(SaveMessage(outcome));  // the dialog stays, with its changes
+        return;
+    }
     savedMessage_ = SaveMessage(outcome);
     SettleJournal(outcome.dump != DumpResult::WriteFailed);
     KeepDump(outcome);
@@ -402,7 +432,11 @@ void CSelectTextDlg::Save() {
 // Ctrl+S: the files as "保存" writes them, and the dialog stays open. A failed
 // save keeps the work exactly as "保存" does.
 void CSelectTextDlg::SaveInPlace() {
-    const SaveOutcome outcome = selection_.SaveSelection();
+    const SaveOutcome outcome = selection_.SaveSelection(reporter_);
+    if (outcome.result == SaveResult::Declined) {
+        Say(SaveMessage(outcome));
+        return;
+    }
     SettleJournal(outcome.dump != DumpResult::WriteFailed);
     KeepDump(outcome);
     setWindowTitle(selection_.Title());
@@ -421,6 +455,9 @@ QString CSelectTextDlg::SaveMessage(const SaveOutcome& outcome) {
         }
         case SaveResult::NothingToSave:
             return QStringLiteral("保存する変更はありません");
+        case SaveResult::Declined:
+            return QStringLiteral(
+                "保存しませんでした（ファイルはほかのプログラムの変更のままです）");
         case SaveResult::CreateFailed:
             break;
     }
@@ -502,6 +539,9 @@ void CSelectTextDlg::UpdateStatus() {
     }
     if (!stateNotice_.isEmpty()) {
         status += QStringLiteral("  ") + stateNotice_;
+    }
+    if (!journalNotice_.isEmpty()) {
+        status += QStringLiteral("  ") + journalNotice_;
     }
     if (!message_.isEmpty()) {
         status += QStringLiteral("　") + message_;

@@ -103,7 +103,9 @@ class CSelectTextDlg : public QDialog {
     void JournalChanged();
     void WriteJournal();
     void SettleJournal(bool workSafe);
+    void JournalResult(bool ok);
     void KeepDump(const SaveOutcome& outcome);
+    void TellSetAside();
     void Undo();
     void Redo();
     void EditSelected();
@@ -137,7 +139,10 @@ class CSelectTextDlg : public QDialog {
     QString stateNotice_;   // why states cannot change, after the counts on the status line
     QString message_;       // the answer to the last action
     QString savedMessage_;
-    QSet<int> unsaved_;  // entries set since the last save
+    QSet<int> unsaved_;                // entries set since the last save
+    QString journalNotice_;            // while the journal cannot be written
+    bool journalFailureTold_ = false;  // its message box comes once per opening
+    bool setAsideTold_ = false;
     std::unique_ptr<AutosaveJournal> journal_;
     QTimer journalTimer_;  // started by a change, not restarted by the next ones
 };

@@ -89,6 +89,32 @@ TEST_F(AutosaveJournalTest, AJournalThatCannotBeWrittenSaysSo) {
     EXPECT_FALSE(journal.LastWriteOk());
 }
 
+// A failing disk is told when writes start failing and when they work again,
+// never once per write.
+TEST_F(AutosaveJournalTest, TheResultIsToldOnlyWhenItChanges) {
+    const TextTable table = Opened({"one"});
+    AutosaveJournal journal(kDataName);
+    QList<bool> told;
+    journal.SetResultHandler([&told](bool ok) { told.append(ok); });
+    const auto write = [&] {
+        journal.Write(table);
+        journal.WaitForWrites();
+    };
+    write();
+    EXPECT_TRUE(told.isEmpty());
+    ASSERT_TRUE(QFile::remove(kJournal));
+    MakeFolder(kJournal);  // a folder in its place
+    write();
+    write();
+    write();
+    EXPECT_EQ(told, QList<bool>{false});
+    ASSERT_TRUE(QDir().rmdir(kJournal));
+    write();
+    write();
+    EXPECT_EQ(told, (QList<bool>{false, true}));
+    EXPECT_TRUE(journal.LastWriteOk());
+}
+
 TEST_F(AutosaveJournalTest, OnlyANewerJournalOfTheSameEntriesWithChangesIsFound) {
     const struct {
         const char* name;
