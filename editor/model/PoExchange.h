@@ -63,6 +63,7 @@ struct PoImportResult {
     int unstorable = 0;        // msgstr holding a character the file's layout cannot store
     int refusedFiles = 0;      // files left unchanged: text not storable, or write failed
     int refusedTexts = 0;      // the texts those files would have received
+    bool unchanged = false;    // no file came out different: nothing was recorded
 };
 
 // How fuzzy messages are taken. By default they are left out; taken, their

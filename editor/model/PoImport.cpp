@@ -285,6 +285,7 @@ PoImportResult ImportPo(Reporter* owner, const QString& folder, const QStringLis
             ImportFile(owner, folder, name, it.value(), chosen, result);
         }
     }
-    record.Close();
+    // The summary says "変更はありません" itself: one box tells the whole import.
+    result.unchanged = !record.Finish();
     return result;
 }

@@ -57,9 +57,13 @@ QString PoImportSummary(const PoImportResult& r) {
     if (r.status == Status::MissingFile || r.status == Status::Unreadable) {
         return QStringLiteral("POファイルを読み込めません。\n%1").arg(r.error);
     }
-    QStringList lines{QStringLiteral("%1件のテキストを変更し、%2個のファイルに書き込みました。")
-                          .arg(r.changedTexts)
-                          .arg(r.writtenFiles)};
+    QStringList lines;
+    if (r.unchanged) {
+        lines.append(QStringLiteral("変更はありません"));
+    }
+    lines.append(QStringLiteral("%1件のテキストを変更し、%2個のファイルに書き込みました。")
+                     .arg(r.changedTexts)
+                     .arg(r.writtenFiles));
     AddCount(lines, r.sameAsCurrent, "・すでに同じテキストのもの: %1件");
     AddCount(lines, r.untranslated, "・訳が空のため変更しなかったもの: %1件");
     AddCount(lines, r.fuzzy, "・fuzzy のため変更しなかったもの: %1件");

@@ -1,9 +1,9 @@
 #include "PoExchange.h"
-#include "BulkHistory.h"
 #include "DataFile.h"
 #include "Messages.h"
 #include "PoFile.h"
 #include "RecordingReporter.h"
+#include "StateFile.h"
 #include "WorkFolderFixture.h"
 
 #include <QFile>
@@ -15,6 +15,11 @@ namespace {
 using fixture::ReadFile;
 using fixture::SixByteKeyFile;
 using fixture::WriteFile;
+
+QByteArray BytesIfAny(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 constexpr char kPo[] = "texts.po";
 constexpr char kOther[] = "0001-0002_3_5.dat";
@@ -279,16 +284,17 @@ TEST_F(PoExchangeTest, ImportTakesOnlyUsableTranslations) {
         WritePair(same, same);
         WriteFile(kOther, SixByteKeyFile(same));  // present but not listed
         WritePo(c.messages);
+        const QByteArray dataBefore = ReadFile(kData);
+        const QByteArray stateBefore = BytesIfAny(StateFilePathOf(kData));
         const PoImportResult r = Import();
         EXPECT_EQ(r.status, PoImportResult::Status::Done);
         EXPECT_EQ(Counts(r), c.counts);
         EXPECT_EQ(TextsOf(kData), c.expected);
         EXPECT_EQ(TextsOf(kOther), same);
-        // No error after the question; an import that changed no file says so.
-        const QStringList said = reporter_.Texts();
-        const QStringList after = said.mid(said.lastIndexOf(messages::ImportQuestion()) + 1);
-        EXPECT_TRUE(after.isEmpty() || after == QStringList{NothingChangedText()})
-            << after.join('|').toStdString();
+        // No error after the question; the summary says whether anything changed.
+        EXPECT_EQ(reporter_.Texts().last(), messages::ImportQuestion());
+        EXPECT_EQ(r.unchanged, ReadFile(kData) == dataBefore &&
+                                   BytesIfAny(StateFilePathOf(kData)) == stateBefore);
     }
 }
 

@@ -1,4 +1,3 @@
-#include "BulkHistory.h"
 #include "CheckBoxRecordingReporter.h"
 #include "PoExchange.h"
 #include "PoFile.h"
@@ -155,9 +154,9 @@ TEST_F(PoStatesTest, AnUnreadableStateFileIsLeftAlone) {
     EXPECT_EQ(r.changedTexts, 0);
     EXPECT_EQ(r.refusedStates, 1);
     EXPECT_EQ(ReadFile(StatePath()), damaged);
-    ASSERT_EQ(reporter_.messages.size(), 3);
+    ASSERT_EQ(reporter_.messages.size(), 2);
     EXPECT_TRUE(reporter_.messages[1].text.contains(StatePath()));
-    EXPECT_EQ(reporter_.messages[2].text, NothingChangedText());
+    EXPECT_TRUE(r.unchanged);
 }
 
 }  // namespace
