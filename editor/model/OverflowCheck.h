@@ -1,0 +1,33 @@
+#pragma once
+
+#include "BoxProfileFile.h"
+#include "EntryBoxes.h"
+#include "TextTable.h"
+
+#include <QList>
+#include <QString>
+
+// The overflow check: a changed text that runs out of its entry's text box,
+// laid out as the game lays it out. It needs the work folder's boxes, the data
+// file's name and the entry's number, which CheckText does not have; one
+// EntryBoxes serves a whole pass (its fonts are read once).
+
+// How far entry `position` (0-based) of the data file `fileName` is over its
+// box ("12px / 1行 超過"); empty when the text equals its original, no box
+// holds the entry, its font does not read, or it fits.
+QString OverflowOf(const EntryBoxes& boxes, const QString& fileName, int position,
+                   const QString& original, const QString& current);
+
+struct EntryOverflow {
+    int position = 0;  // 0-based
+    QString detail;    // as OverflowOf says it
+};
+
+// The changed entries of `current` that overflow, in entry order; nothing
+// when the tables' counts differ. Measured on the pool's threads.
+QList<EntryOverflow> CheckOverflow(const EntryBoxes& boxes, const QString& fileName,
+                                   const TextTable& original, const TextTable& current);
+
+// "DIR/lorewright-boxes.json:LINE: REASON" (no line for a bad field) for a
+// boxes file that does not read.
+QString BoxesUnreadableText(const QString& workFolder, const BoxProfileRead& read);
