@@ -1,5 +1,7 @@
 #include "OverflowCheck.h"
 
+#include "TextChecks.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentMap>
@@ -59,6 +61,10 @@ QString OverflowOf(const EntryBoxes& boxes, const QString& fileName, int positio
     }
     const std::optional<BoxLayout> layout = boxes.LayOut(fileName, position + 1, current);
     return layout ? OverflowText(*layout) : QString();
+}
+
+QString OverflowProblemText(const QString& detail) {
+    return QStringLiteral("%1 (%2)").arg(CheckKindText(CheckKind::Overflow), detail);
 }
 
 QList<EntryOverflow> CheckOverflow(const EntryBoxes& boxes, const QString& fileName,

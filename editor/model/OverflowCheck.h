@@ -18,6 +18,10 @@
 QString OverflowOf(const EntryBoxes& boxes, const QString& fileName, int position,
                    const QString& original, const QString& current);
 
+// "テキストボックスからはみ出しています (12px 超過)": the kind with its detail,
+// as a problem is listed.
+QString OverflowProblemText(const QString& detail);
+
 struct EntryOverflow {
     int position = 0;  // 0-based
     QString detail;    // as OverflowOf says it

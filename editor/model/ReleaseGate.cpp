@@ -55,7 +55,7 @@ QList<EditionProblem> TableProblems(const EntryBoxes& boxes, const TablePair& pa
 QString ProblemTexts(const EditionProblem& p) {
     QStringList texts = CheckKindTexts(p.kinds & ~KindBit(CheckKind::Overflow));
     if (p.kinds & KindBit(CheckKind::Overflow)) {
-        texts.append(QStringLiteral("%1 (%2)").arg(CheckKindText(CheckKind::Overflow), p.overflow));
+        texts.append(OverflowProblemText(p.overflow));
     }
     return texts.join(QStringLiteral("、"));
 }
