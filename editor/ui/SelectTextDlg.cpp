@@ -556,7 +556,7 @@ void CSelectTextDlg::UpdateStatus() {
 
 void CSelectTextDlg::ShowRows(const QString& keyword) {
     shownKeyword_ = keyword;
-    model_->SetRows(BuildFilteredRows(selection_, keyword, CurrentFilter()));
+    model_->SetRows(BuildFilteredRows(selection_, keyword, CurrentFilter(), &overflow_));
     ui_->textList->clearSelection();
     ui_->textList->scrollToTop();
     UpdateStatus();

@@ -1,8 +1,9 @@
 // Texts that run out of their text box in the selection dialog: the "No."
-// column's warning sign and tooltip follow each edit, and a boxes file that
-// does not read is told once.
+// column's warning sign and tooltip follow each edit, 問題あり lists them, and
+// a boxes file that does not read is told once.
 #include "OverflowBoxes.h"
 #include "OverflowCheck.h"
+#include "RowFilter.h"
 #include "SelectTextDlg.h"
 #include "SelectTextDlgDriver.h"
 #include "SelectTextDlgFixture.h"
@@ -65,6 +66,10 @@ TEST_F(SelectTextOverflowTest, TheMarkFollowsEachEdit) {
     EXPECT_FALSE(Marked(*dialog, 0));
     EXPECT_TRUE(Marked(*dialog, 1));
     EXPECT_EQ(ToolTip(*dialog, 1), QStringLiteral("変更済み\n") + over);
+    // 問題あり lists it; the list comes back whole for the edits below.
+    dialog->FilterBox()->setCurrentIndex(static_cast<int>(RowFilter::Problems));
+    EXPECT_EQ(Numbers(*dialog), QStringList{"2"});
+    dialog->FilterBox()->setCurrentIndex(static_cast<int>(RowFilter::All));
 
     PasteInto(*dialog, 1, QStringLiteral("abc"));  // edited to fit
     EXPECT_FALSE(Marked(*dialog, 1));
