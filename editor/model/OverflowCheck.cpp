@@ -21,13 +21,17 @@ struct FileBox {
 
 // The boxes that may hold entries of `fileName`, in the file's order: the
 // glob is matched and the font looked up once per table, not per entry.
-QList<FileBox> BoxesOfFile(const EntryBoxes& boxes, const QString& fileName) {
+QList<FileBox> BoxesOfFile(const EntryBoxes& boxes, const QString& fileName,
+                           QStringList* unmeasured) {
     const QString name = QFileInfo(fileName).fileName();
     QList<FileBox> found;
     for (const BoxProfile& box : boxes.Boxes()) {
         if (box.Matches(name, box.HasEntryRange() ? box.firstEntry : 1)) {
             QString error;
             found.append({&box, boxes.MeasurerOf(box, error)});
+            if (!found.last().measurer && unmeasured != nullptr) {
+                unmeasured->append(error);
+            }
         }
     }
     return found;
@@ -68,12 +72,13 @@ QString OverflowProblemText(const QString& detail) {
 }
 
 QList<EntryOverflow> CheckOverflow(const EntryBoxes& boxes, const QString& fileName,
-                                   const TextTable& original, const TextTable& current) {
+                                   const TextTable& original, const TextTable& current,
+                                   QStringList* unmeasured) {
     QList<EntryOverflow> found;
     if (original.Count() != current.Count()) {
         return found;
     }
-    const QList<FileBox> fileBoxes = BoxesOfFile(boxes, fileName);
+    const QList<FileBox> fileBoxes = BoxesOfFile(boxes, fileName, unmeasured);
     if (fileBoxes.isEmpty()) {
         return found;
     }

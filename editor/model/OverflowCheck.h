@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The overflow check: a changed text that runs out of its entry's text box,
 // laid out as the game lays it out. It needs the work folder's boxes, the data
@@ -28,9 +29,12 @@ struct EntryOverflow {
 };
 
 // The changed entries of `current` that overflow, in entry order; nothing
-// when the tables' counts differ. Measured on the pool's threads.
+// when the tables' counts differ. Measured on the pool's threads. Why a box
+// that may hold the file's entries could not measure (its font or width table
+// does not read) is added to `unmeasured` when given.
 QList<EntryOverflow> CheckOverflow(const EntryBoxes& boxes, const QString& fileName,
-                                   const TextTable& original, const TextTable& current);
+                                   const TextTable& original, const TextTable& current,
+                                   QStringList* unmeasured = nullptr);
 
 // "DIR/lorewright-boxes.json:LINE: REASON" (no line for a bad field) for a
 // boxes file that does not read.

@@ -1,5 +1,6 @@
 #include "OverflowBoxes.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -81,6 +82,19 @@ TEST_F(LwtextOverflowTest, CheckRefusesAnUnreadableBoxesFile) {
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.startsWith("lwtext: ./lorewright-boxes.json:2: ")) << run.err.constData();
+}
+
+// A width table that does not read measures none of its box's texts; the run
+// says so once, whatever the number of files the box holds.
+TEST_F(LwtextOverflowTest, CheckSaysOnceWhichBoxCouldNotMeasure) {
+    fixture::WriteFile("0001-0002_0_0.dat", SixByteKeyFile({"abcdefghijklmnop"}));
+    fixture::WriteFile("0001-0002_0_0.dat.org", SixByteKeyFile({"a"}));
+    ASSERT_TRUE(QFile::remove("widths.csv"));
+    const LwtextRun run = Lwtext({"check", "."});
+    EXPECT_EQ(run.exitCode, 1);  // the placeholders of entry 4 are still checked
+    EXPECT_FALSE(run.out.contains("overflow")) << run.out.constData();
+    EXPECT_EQ(run.err.count("widths.csv"), 1) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("its box's texts were not measured")) << run.err.constData();
 }
 
 }  // namespace

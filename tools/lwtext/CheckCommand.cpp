@@ -43,7 +43,7 @@ void AppendProblem(QByteArray& out, const QString& file, int position, const Fou
 // originals, translations that disagree with others of the edition, and
 // texts that run out of their boxes.
 QMap<int, Found> TableProblems(const TablePair& pair, const ConsistencyIndex& consistency,
-                               const EntryBoxes& boxes) {
+                               const EntryBoxes& boxes, QStringList& unmeasured) {
     QMap<int, Found> found;
     for (const EntryProblem& problem : CheckTables(pair.original, pair.current)) {
         found[problem.position].kinds |= problem.kinds;
@@ -54,7 +54,8 @@ QMap<int, Found> TableProblems(const TablePair& pair, const ConsistencyIndex& co
             found[i].kinds |= KindBit(CheckKind::Inconsistent);
         }
     }
-    for (const EntryOverflow& over : CheckOverflow(boxes, pair.name, pair.original, pair.current)) {
+    for (const EntryOverflow& over :
+         CheckOverflow(boxes, pair.name, pair.original, pair.current, &unmeasured)) {
         found[over.position].kinds |= KindBit(CheckKind::Overflow);
         found[over.position].overflow = over.detail;
     }
@@ -75,6 +76,7 @@ int CheckCommand(const QString& folder) {
     }
     QByteArray out("{\"problems\": [");
     int found = 0;
+    QStringList unmeasured;  // fonts and tables that do not read, said once each
     const ConsistencyIndex consistency = IndexFolder(folder);
     for (const QString& name : ListDataFiles(folder)) {
         const TablePair pair = LoadTablePair(folder, name);
@@ -86,11 +88,15 @@ int CheckCommand(const QString& folder) {
             Note(QStringLiteral("%1: no usable original file, skipped").arg(name));
             continue;
         }
-        const QMap<int, Found> problems = TableProblems(pair, consistency, boxes);
+        const QMap<int, Found> problems = TableProblems(pair, consistency, boxes, unmeasured);
         for (auto it = problems.cbegin(); it != problems.cend(); ++it) {
             out.append(found++ == 0 ? "" : ", ");
             AppendProblem(out, name, it.key(), it.value());
         }
+    }
+    unmeasured.removeDuplicates();
+    for (const QString& why : unmeasured) {
+        Note(QStringLiteral("%1; its box's texts were not measured").arg(why));
     }
     out.append("]}\n");
     std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
