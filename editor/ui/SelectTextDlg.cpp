@@ -101,6 +101,8 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
     // The current folder is the edition's work folder, named as the edition.
     consistency_.Load(QDir::current().dirName(), selection_);
     model_->SetConsistency(&consistency_);
+    overflow_.Load(selection_, *reporter_);
+    model_->SetOverflow(&overflow_);
     model_->SetSelection(&selection_);
     ShowRows(QString());
     SetUpKeywords();
@@ -554,7 +556,7 @@ void CSelectTextDlg::UpdateStatus() {
 
 void CSelectTextDlg::ShowRows(const QString& keyword) {
     shownKeyword_ = keyword;
-    model_->SetRows(BuildFilteredRows(selection_, keyword, CurrentFilter()));
+    model_->SetRows(BuildFilteredRows(selection_, keyword, CurrentFilter(), &overflow_));
     ui_->textList->clearSelection();
     ui_->textList->scrollToTop();
     UpdateStatus();
