@@ -100,6 +100,7 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
     changed_ = CountChanged(selection_);
     // The current folder is the edition's work folder, named as the edition.
     consistency_.Load(QDir::current().dirName(), selection_);
+    boxes_ = EntryBoxes::Load(QDir::currentPath());
     model_->SetConsistency(&consistency_);
     model_->SetSelection(&selection_);
     ShowRows(QString());
@@ -588,6 +589,15 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
     request.Review = selection_.Status(position) == EntryStatus::Review;
     request.StatesEditable = selection_.StateRefusal().isEmpty();
     request.HasOriginalFile = selection_.HasOriginal();
+    request.Boxes = &boxes_;
+    request.FileName = selection_.FileName();
+    request.EntryNo = row.Number;
+    CollectNeighbours(
+        position, selection_.Count(),
+        [this](int p) {
+            return NeighbourEntry{p + 1, selection_.OriginalText(p), selection_.CurrentText(p)};
+        },
+        request.Before, request.After);
     // With a usable original the edit dialog checks the text as it is typed.
     const std::unique_ptr<CEditTextDlg> dialog =
         selection_.HasOriginal()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogServices.h"
+#include "EntryBoxes.h"
 #include "RowFilter.h"
 #include "SelectionConsistency.h"
 #include "TextSelection.h"
@@ -129,6 +130,7 @@ class CSelectTextDlg : public QDialog {
     SelectionTableModel* model_ = nullptr;
     TextSelection selection_;
     SelectionConsistency consistency_;  // translations that disagree, for the markers
+    EntryBoxes boxes_;                  // the work folder's text boxes, read at opening
     QStringList keywords_;              // the keyword list behind the combo box; [0] is ""
     bool popupShown_ = false;           // the keyword list is (or was just) dropped down
     bool open_ = false;
