@@ -56,7 +56,7 @@ void RunRedraw(benchmark::State& state, const BoxProfile& box, const QString& wo
     const EntryBoxes boxes(workFolder, {box});
     const std::optional<BoxMeasurer> measurer = boxes.MeasurerOf(box, error);
     if (!measurer) {
-        state.SkipWithError(error.toStdString());
+        state.SkipWithError(error.toStdString().c_str());
         return;
     }
     const QString text = SampleText();
