@@ -43,6 +43,25 @@ QString FamilyOf(const QString& path) {
 
 }  // namespace
 
+// A cluster starts at each unit with an advance (a fixed code's width sits at
+// its first unit); the units after it without one belong to it.
+QList<BoxPreview::ShownCluster> BoxPreview::Clusters(const QString& text,
+                                                     const std::vector<int>& advances,
+                                                     int boxWidth) {
+    QList<ShownCluster> clusters;
+    int x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int advance = advances[static_cast<size_t>(i)];
+        if (advance != 0 || clusters.isEmpty()) {
+            clusters.append({text.mid(i, 1), x, x + advance > boxWidth});
+        } else {
+            clusters.last().text += text[i];
+        }
+        x += advance;
+    }
+    return clusters;
+}
+
 BoxPreview::BoxPreview(QWidget* parent) : QWidget(parent) {
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("overflowLabel"));
@@ -86,18 +105,7 @@ void BoxPreview::ShowLayout(const BoxLayout& layout, const BoxProfile& box,
     for (const LaidOutLine& line : layout.lines) {
         advances.assign(static_cast<size_t>(line.text.size()), 0);
         measurer.UnitAdvances(line.text, advances.data());
-        ShownLine shown{line.text, line.text.size(), 0};
-        int x = 0;
-        for (qsizetype i = 0; i < line.text.size(); ++i) {
-            const int next = x + advances[static_cast<size_t>(i)];
-            if (next > layout.boxWidth) {
-                shown.edge = i;
-                break;
-            }
-            x = next;
-        }
-        shown.edgeX = x;
-        shown_.append(shown);
+        shown_.append(Clusters(line.text, advances, layout.boxWidth));
     }
     layout_ = layout;
     caption_->setText(OverflowText(layout));
@@ -155,14 +163,11 @@ void BoxPreview::paintEvent(QPaintEvent*) {
     const int ascent = QFontMetrics(font_).ascent();
     const QColor textColor = palette().color(QPalette::Text);
     for (qsizetype row = 0; row < shown_.size(); ++row) {
-        const ShownLine& line = shown_[row];
         const int baseline = static_cast<int>(row) * lineHeight_ + ascent;
         const bool pastLastLine = row >= layout.maxLines;
-        painter.setPen(pastLastLine ? kOverflowColor : textColor);
-        painter.drawText(QPointF(0, baseline), line.text.left(line.edge));
-        if (line.edge < line.text.size()) {
-            painter.setPen(kOverflowColor);
-            painter.drawText(QPointF(line.edgeX, baseline), line.text.mid(line.edge));
+        for (const ShownCluster& cluster : shown_[row]) {
+            painter.setPen(pastLastLine || cluster.over ? kOverflowColor : textColor);
+            painter.drawText(QPointF(cluster.x, baseline), cluster.text);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QLabel;
 
@@ -40,13 +41,18 @@ class BoxPreview : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // One laid-out line split at the box's edge: units before `edge` fit.
-    struct ShownLine {
+    // A cluster of a laid-out line at the place the measurement gives it (a
+    // table's widths are not the drawing font's), and whether it ends past
+    // the box's edge.
+    struct ShownCluster {
         QString text;
-        qsizetype edge = 0;
-        int edgeX = 0;  // box pixels to the start of the part past the edge
+        int x = 0;
+        bool over = false;
     };
+    using ShownLine = QList<ShownCluster>;
 
+    static QList<ShownCluster> Clusters(const QString& text, const std::vector<int>& advances,
+                                        int boxWidth);
     void PlaceCaption();
     // The font drawing the box's text at its pixel size; empty `reason` when
     // it loaded.
