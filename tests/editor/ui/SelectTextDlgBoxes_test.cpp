@@ -1,12 +1,16 @@
 // The edit dialog opened from the text selection dialog: the box the work
-// folder's boxes file gives the row, and the rows around it.
+// folder's boxes file gives the row, and the rows around it; and the main
+// dialog's way to the boxes of an edition.
 #include "BoxPreview.h"
+#include "BoxesDlg.h"
 #include "DialogTestSupport.h"
+#include "MainDlg.h"
 #include "ScopedCurrentDirectory.h"
 #include "SelectTextDlg.h"
 #include "SelectTextDlgDriver.h"
 #include "WorkFolderFixture.h"
 
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -64,6 +68,38 @@ TEST_F(SelectTextDlgBoxesTest, TheEditDialogShowsTheRowsBoxAndTheRowsAroundIt) {
         EXPECT_EQ(caption.toStdString(), c.caption.toStdString()) << c.row;
     }
     selection.reject();
+}
+
+TEST_F(SelectTextDlgBoxesTest, TheMainDialogsBoxesButtonOpensTheSelectedEditionsBoxes) {
+    InstallPacker();
+    WriteSettingsFile();
+    WriteFile("Ashen Crown/0001-0001_0_0.dat", fixture::SixByteKeyFile({"一"}));
+    WriteFile("Ashen Crown/lorewright-boxes.json",
+              R"({"version": 1, "boxes": [{"files": "0001-*.dat", "widths": "widths.csv",
+                  "default-width": 10, "width": 50, "lines": 1, "wraps": false}]})");
+    CMainDlg dialog(&reporter_, &chooser_);
+    auto* button = dialog.findChild<QPushButton*>("buttonBoxes");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("ボックス..."));
+    EXPECT_EQ(button->x(), dialog.findChild<QPushButton*>("buttonAbout")->x());
+    EXPECT_LT(button->y(), dialog.findChild<QPushButton*>("buttonAbout")->y());
+    EXPECT_GT(button->y(), dialog.findChild<QPushButton*>("buttonTmxExport")->y());
+    QStringList boxes;
+    const auto poll = WhenModalDialogShows([&](QDialog* shown) {
+        auto* boxesDialog = qobject_cast<CBoxesDlg*>(shown);
+        auto* list =
+            boxesDialog != nullptr ? boxesDialog->findChild<QListWidget*>("boxList") : nullptr;
+        if (list != nullptr) {
+            for (int row = 0; row < list->count(); ++row) {
+                boxes.append(list->item(row)->text());
+            }
+        }
+        shown->reject();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(poll->answered);
+    poll->stopped = true;
+    EXPECT_EQ(boxes, QStringList({QStringLiteral("0001-*.dat  全部  50px × 1")}));
 }
 
 }  // namespace
