@@ -1,5 +1,6 @@
 #include "EditTextDlg.h"
 
+#include "BoxForms.h"
 #include "BoxPreview.h"
 #include "BoxWrap.h"
 #include "DialogUnits.h"
@@ -264,7 +265,10 @@ void CEditTextDlg::UpdatePreview() {
     const EntryBoxes& boxes = *request_.Boxes;
     const BoxProfile* box = boxes.BoxOf(request_.FileName, request_.EntryNo);
     if (box == nullptr) {
-        preview_->ShowMessage(kNoBox);
+        // A boxes file that does not read gives no boxes: say why, not just none.
+        const bool unreadable = boxes.Read().status == BoxProfileRead::Status::Unreadable;
+        preview_->ShowMessage(unreadable ? UnreadableBoxesText(boxes.WorkFolder(), boxes.Read())
+                                         : kNoBox);
         return;
     }
     QString error;

@@ -110,6 +110,15 @@ TEST_F(BoxPreviewTest, AnEntryWithoutABoxSaysSoAndCannotBeWrapped) {
     EXPECT_FALSE(dialog.findChild<QPushButton*>("wrapButton")->isEnabled());
 }
 
+TEST_F(BoxPreviewTest, ABoxesFileThatDoesNotReadIsNamedWithItsLine) {
+    Write("lorewright-boxes.json", "{\"version\": 1,\n \"boxes\": [}");
+    boxes_ = EntryBoxes::Load(dir_.path());
+    EditTextRequest request = Request("0001-a.dat", "abc");
+    CEditTextDlg dialog(request);
+    EXPECT_TRUE(Caption(dialog).contains("lorewright-boxes.json")) << Caption(dialog).toStdString();
+    EXPECT_TRUE(Caption(dialog).contains(QStringLiteral("2行目"))) << Caption(dialog).toStdString();
+}
+
 TEST_F(BoxPreviewTest, WrappingBreaksTheFieldInOneUndoableEditAndStoresTheTextsOwnBreak) {
     const struct {
         QString original;
