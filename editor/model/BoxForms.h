@@ -16,6 +16,7 @@ struct BoxForm {
     BoxProfile box;
     QString entries;
     QString fixed;
+    friend bool operator==(const BoxForm&, const BoxForm&) = default;
 };
 
 // The form of a box as read from the file.

@@ -19,6 +19,7 @@ const QString kSaved = QStringLiteral("%1 を保存しました");
 const QString kSaveFailed = QStringLiteral("%1 を保存できません");
 const QString kSampleText = QStringLiteral("「これは見本の文です。」\n%s は剣を手に入れた！");
 const QString kAllEntries = QStringLiteral("全部");
+const QString kDiscardQuestion = QStringLiteral("保存していないボックスの変更を破棄しますか？");
 
 // A new box: every file, a width table, two lines the game does not wrap.
 BoxForm NewForm() {
@@ -56,6 +57,7 @@ CBoxesDlg::CBoxesDlg(const QString& workFolder, Reporter* reporter, QWidget* par
     for (const BoxProfile& box : read.boxes) {
         forms_.append(FormOf(box));
     }
+    saved_ = forms_;
     ConnectFields();
     ShowList();
 }
@@ -168,6 +170,13 @@ void CBoxesDlg::ShowPreview() {
     ui_->boxPreview->ShowLayout(LayOutText(sample, box, *measurer), box, *measurer, workFolder_);
 }
 
+void CBoxesDlg::reject() {
+    if (forms_ != saved_ && !services_.TheReporter()->ConfirmDefaultNo(kDiscardQuestion)) {
+        return;
+    }
+    QDialog::reject();
+}
+
 void CBoxesDlg::AddBox() {
     forms_.append(NewForm());
     ui_->boxList->addItem(ListLine(forms_.last()));
@@ -192,6 +201,7 @@ void CBoxesDlg::Save() {
     }
     switch (WriteBoxProfiles(workFolder_, *boxes)) {
         case BoxProfileWrite::Written:
+            saved_ = forms_;
             ui_->problemLabel->setText(kSaved.arg(kBoxProfileFileName));
             return;
         case BoxProfileWrite::Unreadable: {

@@ -28,6 +28,9 @@ class CBoxesDlg : public QDialog {
     ~CBoxesDlg() override;
 
     bool IsReadOnly() const { return readOnly_; }
+    // 閉じる, Esc and the close box: edits not saved are dropped only when the
+    // user says so.
+    void reject() override;
 
   private:
     void ConnectFields();
@@ -46,6 +49,7 @@ class CBoxesDlg : public QDialog {
     DialogServices services_;
     QString workFolder_;
     QList<BoxForm> forms_;
+    QList<BoxForm> saved_;  // the forms as the file holds them
     bool readOnly_ = false;
     bool showing_ = false;  // the fields are being filled, not edited
     FontCache fonts_;       // the preview's fonts, read once a path and size

@@ -110,6 +110,20 @@ TEST_F(BoxPreviewTest, AnEntryWithoutABoxSaysSoAndCannotBeWrapped) {
     EXPECT_FALSE(dialog.findChild<QPushButton*>("wrapButton")->isEnabled());
 }
 
+TEST_F(BoxPreviewTest, AFontThatDoesNotReadIsNamedAndNotWrappedWith) {
+    Write("lorewright-boxes.json",
+          R"({"version": 1, "boxes": [{"files": "*.dat", "font": "fonts/missing.ttf",
+              "size": 24, "width": 50, "lines": 1, "wraps": false}]})");
+    boxes_ = EntryBoxes::Load(dir_.path());
+    EditTextRequest request = Request("0001-a.dat", "abc def");
+    CEditTextDlg dialog(request);
+    EXPECT_FALSE(Preview(dialog)->HasLayout());
+    EXPECT_TRUE(Caption(dialog).contains("missing.ttf")) << Caption(dialog).toStdString();
+    dialog.findChild<QPushButton*>("wrapButton")->click();
+    EXPECT_EQ(CurrentBox(dialog)->toPlainText(), "abc def");
+    EXPECT_TRUE(dialog.findChild<QLabel*>("wrapLabel")->text().contains("missing.ttf"));
+}
+
 TEST_F(BoxPreviewTest, ABoxesFileThatDoesNotReadIsNamedWithItsLine) {
     Write("lorewright-boxes.json", "{\"version\": 1,\n \"boxes\": [}");
     boxes_ = EntryBoxes::Load(dir_.path());

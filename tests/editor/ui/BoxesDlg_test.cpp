@@ -78,6 +78,41 @@ TEST_F(BoxesDlgTest, AnEditedBoxIsSavedAndReadsBack) {
     EXPECT_EQ(read.boxes[1].files, "0002-*.dat");
 }
 
+TEST_F(BoxesDlgTest, ClosingAsksBeforeUnsavedEditsAreDropped) {
+    const QString question = QStringLiteral("保存していないボックスの変更を破棄しますか？");
+    const struct {
+        bool edit;
+        bool save;
+        std::deque<bool> answers;
+        int questions;
+        bool closed;
+    } cases[] = {
+        {false, false, {}, 0, true},       // nothing changed
+        {true, false, {false}, 1, false},  // No keeps the dialog open
+        {true, false, {true}, 1, true},
+        {true, true, {}, 0, true},  // saved
+    };
+    for (const auto& c : cases) {
+        reporter_.messages.clear();
+        reporter_.answers = c.answers;
+        CBoxesDlg dialog(dir_.path(), &reporter_);
+        dialog.show();
+        if (c.edit) {
+            Child<QSpinBox>(dialog, "linesSpin")->setValue(3);
+        }
+        if (c.save) {
+            Child<QPushButton>(dialog, "saveButton")->click();
+        }
+        Child<QPushButton>(dialog, "closeButton")->click();
+        EXPECT_EQ(reporter_.messages.size(), c.questions) << c.edit << c.save;
+        if (c.questions > 0) {
+            EXPECT_EQ(reporter_.messages[0].text, question);
+        }
+        EXPECT_EQ(dialog.isVisible(), !c.closed) << c.edit << c.save;
+        Write(kBoxProfileFileName, kBoxes);
+    }
+}
+
 TEST_F(BoxesDlgTest, TheSampleIsDrawnInTheSelectedBox) {
     CBoxesDlg dialog(dir_.path(), &reporter_);
     QPlainTextEdit* sample = Child<QPlainTextEdit>(dialog, "sampleEdit");
