@@ -110,6 +110,36 @@ TEST_F(BoxPreviewTest, AnEntryWithoutABoxSaysSoAndCannotBeWrapped) {
     EXPECT_FALSE(dialog.findChild<QPushButton*>("wrapButton")->isEnabled());
 }
 
+// A font box draws with its own font file: the picture's red is where the
+// shaped widths put the box's edge.
+TEST_F(BoxPreviewTest, AFontBoxDrawsWithItsFontAndMarksTheOverflow) {
+    const QString font = QStringLiteral("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
+    if (!QFile::exists(font)) {
+        GTEST_SKIP() << "the Japanese font is not installed";
+    }
+    // IPA Gothic is monospaced: every full-width letter 24 px at size 24.
+    Write("lorewright-boxes.json",
+          QStringLiteral(R"({"version": 1, "boxes": [{"files": "*.dat", "font": "%1",
+              "size": 24, "width": 96, "lines": 1, "wraps": false}]})")
+              .arg(font)
+              .toUtf8());
+    boxes_ = EntryBoxes::Load(dir_.path());
+    QString error;
+    if (!boxes_.MeasurerOf(boxes_.Boxes()[0], error)) {
+        GTEST_SKIP() << "fonts do not measure in this build: " << error.toStdString();
+    }
+    EditTextRequest request = Request("0001-a.dat", QStringLiteral("あいうえ"));
+    CEditTextDlg dialog(request);
+    dialog.show();
+    EXPECT_TRUE(Preview(dialog)->HasLayout()) << Caption(dialog).toStdString();
+    EXPECT_EQ(Caption(dialog), "");
+    EXPECT_EQ(RedPixels(dialog), 0);
+    CurrentBox(dialog)->moveCursor(QTextCursor::End);
+    CurrentBox(dialog)->insertPlainText(QStringLiteral("お"));
+    EXPECT_EQ(Caption(dialog), QStringLiteral("24px 超過"));
+    EXPECT_GT(RedPixels(dialog), 0);
+}
+
 TEST_F(BoxPreviewTest, AFontThatDoesNotReadIsNamedAndNotWrappedWith) {
     Write("lorewright-boxes.json",
           R"({"version": 1, "boxes": [{"files": "*.dat", "font": "fonts/missing.ttf",
