@@ -23,6 +23,8 @@ class SelectionOverflow {
     // 1行 超過"); empty when it fits, equals its original, or no box holds it.
     // Measured again whenever the text changed since it was last asked for.
     QString DetailOf(const TextSelection& selection, int position) const;
+    // The boxes read at Load, for the views that draw a text in its box.
+    const EntryBoxes& Boxes() const { return boxes_; }
 
   private:
     EntryBoxes boxes_;

@@ -1,6 +1,7 @@
 #include "MainDlg.h"
 
 #include "AboutDlg.h"
+#include "BoxesDlg.h"
 #include "CarryOverDlg.h"
 #include "CheckedPack.h"
 #include "DialogServices.h"
@@ -128,6 +129,7 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     firstRunTimer_.start(kFirstRunDelayMs);
     connect(&progress_, &ProgressCounter::Counted, this, &CMainDlg::ShowProgress);
     connect(ui_->buttonTmxExport, &QPushButton::clicked, this, &CMainDlg::OnTmxExport);
+    connect(ui_->buttonBoxes, &QPushButton::clicked, this, &CMainDlg::OnBoxes);
     // Built on the memory's own thread: the slot runs here, queued.
     connect(&TheMemoryService(), &MemoryService::Built, this, &CMainDlg::OnMemoryBuilt);
     RebuildEditorMemory(StartDirectory());
@@ -544,6 +546,12 @@ void CMainDlg::OnSearchReplace() {
     search.exec();
     // A replace, or an edit made from a hit, may have changed texts.
     StartProgressCount();
+}
+
+void CMainDlg::OnBoxes() {
+    CBoxesDlg boxes(AbsoluteWorkFolder(), services_.InjectedReporter(),
+                    QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
+    boxes.exec();
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

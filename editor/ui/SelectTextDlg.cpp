@@ -590,6 +590,15 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
     request.Review = selection_.Status(position) == EntryStatus::Review;
     request.StatesEditable = selection_.StateRefusal().isEmpty();
     request.HasOriginalFile = selection_.HasOriginal();
+    request.Boxes = &overflow_.Boxes();
+    request.FileName = selection_.FileName();
+    request.EntryNo = row.Number;
+    CollectNeighbours(
+        position, selection_.Count(),
+        [this](int p) {
+            return NeighbourEntry{p + 1, selection_.OriginalText(p), selection_.CurrentText(p)};
+        },
+        request.Before, request.After);
     // With a usable original the edit dialog checks the text as it is typed.
     const std::unique_ptr<CEditTextDlg> dialog =
         selection_.HasOriginal()
