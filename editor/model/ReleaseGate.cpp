@@ -83,12 +83,21 @@ QString GateHead(const EditionProblems& p) {
         .arg(p.reviewFiles);
 }
 
+// Texts were not measured against their boxes: a release is not clean then.
+QString BoxesUnmeasuredLine(const EditionProblems& p) {
+    return QStringLiteral("テキストボックスの設定を読めません（はみ出しは調べていません）: ") +
+           p.boxesUnreadable;
+}
+
 }  // namespace
 
 EditionProblems CheckEdition(const QString& folder, const QStringList& names) {
     EditionProblems result;
     // One set of boxes for the pass: each font is read once.
     const EntryBoxes boxes = EntryBoxes::Load(folder);
+    if (boxes.Read().status == BoxProfileRead::Status::Unreadable) {
+        result.boxesUnreadable = BoxesUnreadableText(folder, boxes.Read());
+    }
     for (const QString& name : names) {
         const TablePair pair = LoadTablePair(folder, name);
         if (!pair.readable || !pair.hasOriginal) {
@@ -103,10 +112,16 @@ EditionProblems CheckEdition(const QString& folder, const QStringList& names) {
 }
 
 QString SaveGateQuestion(const EditionProblems& problems) {
+    const bool unmeasured = !problems.boxesUnreadable.isEmpty();
     if (problems.entries.isEmpty() && problems.review.isEmpty()) {
-        return QString();
+        return unmeasured
+                   ? BoxesUnmeasuredLine(problems) + QStringLiteral("\nこのまま保存しますか？")
+                   : QString();
     }
     QStringList lines{GateHead(problems), QString()};
+    if (unmeasured) {
+        lines.prepend(BoxesUnmeasuredLine(problems));
+    }
     AppendListed(lines, problems.entries, ProblemTexts);
     AppendListed(lines, problems.review,
                  [](const EditionProblem&) { return QStringLiteral("要確認"); });
@@ -114,6 +129,10 @@ QString SaveGateQuestion(const EditionProblems& problems) {
 }
 
 QString SaveGateStoppedText(const EditionProblems& problems) {
+    if (problems.entries.isEmpty() && problems.review.isEmpty() &&
+        !problems.boxesUnreadable.isEmpty()) {
+        return QStringLiteral("テキストボックスの設定を読めないため、cffを保存しませんでした");
+    }
     const QString which = problems.entries.isEmpty() ? QStringLiteral("要確認のテキスト")
                           : problems.review.isEmpty()
                               ? QStringLiteral("問題のあるテキスト")
