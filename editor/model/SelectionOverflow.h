@@ -23,6 +23,10 @@ class SelectionOverflow {
     // 1行 超過"); empty when it fits, equals its original, or no box holds it.
     // Measured again whenever the text changed since it was last asked for.
     QString DetailOf(const TextSelection& selection, int position) const;
+    // Measures every text not measured as it stands now, on the pool's
+    // threads, so that asking for each of them next is cheap (a filter over
+    // the whole table).
+    void MeasureAll(const TextSelection& selection) const;
 
   private:
     EntryBoxes boxes_;
