@@ -36,12 +36,14 @@ void AppendListed(QStringList& lines, const QList<EditionProblem>& entries,
 
 // The problems of one table in entry order: the checks of each text against
 // its original, and the texts that run out of their boxes.
-QList<EditionProblem> TableProblems(const EntryBoxes& boxes, const TablePair& pair) {
+QList<EditionProblem> TableProblems(const EntryBoxes& boxes, const TablePair& pair,
+                                    QStringList& unmeasured) {
     QMap<int, EditionProblem> found;
     for (const EntryProblem& problem : CheckTables(pair.original, pair.current)) {
         found[problem.position] = {pair.name, problem.position + 1, problem.kinds, QString()};
     }
-    for (const EntryOverflow& over : CheckOverflow(boxes, pair.name, pair.original, pair.current)) {
+    for (const EntryOverflow& over :
+         CheckOverflow(boxes, pair.name, pair.original, pair.current, &unmeasured)) {
         EditionProblem& problem = found[over.position];
         problem.file = pair.name;
         problem.number = over.position + 1;
@@ -84,9 +86,19 @@ QString GateHead(const EditionProblems& p) {
 }
 
 // Texts were not measured against their boxes: a release is not clean then.
-QString BoxesUnmeasuredLine(const EditionProblems& p) {
-    return QStringLiteral("テキストボックスの設定を読めません（はみ出しは調べていません）: ") +
-           p.boxesUnreadable;
+QStringList UnmeasuredLines(const EditionProblems& p) {
+    QStringList lines;
+    if (!p.boxesUnreadable.isEmpty()) {
+        lines.append(
+            QStringLiteral("テキストボックスの設定を読めません（はみ出しは調べていません）: ") +
+            p.boxesUnreadable);
+    }
+    for (const QString& why : p.boxesUnmeasured) {
+        lines.append(
+            QStringLiteral("フォントか幅の表を読めません（その箱のはみ出しは調べていません）: ") +
+            why);
+    }
+    return lines;
 }
 
 }  // namespace
@@ -103,25 +115,22 @@ EditionProblems CheckEdition(const QString& folder, const QStringList& names) {
         if (!pair.readable || !pair.hasOriginal) {
             continue;
         }
-        const QList<EditionProblem> found = TableProblems(boxes, pair);
+        const QList<EditionProblem> found = TableProblems(boxes, pair, result.boxesUnmeasured);
         result.entries.append(found);
         result.files += found.isEmpty() ? 0 : 1;
         CollectReview(pair, result);
     }
+    result.boxesUnmeasured.removeDuplicates();
     return result;
 }
 
 QString SaveGateQuestion(const EditionProblems& problems) {
-    const bool unmeasured = !problems.boxesUnreadable.isEmpty();
+    QStringList lines = UnmeasuredLines(problems);
     if (problems.entries.isEmpty() && problems.review.isEmpty()) {
-        return unmeasured
-                   ? BoxesUnmeasuredLine(problems) + QStringLiteral("\nこのまま保存しますか？")
-                   : QString();
+        return lines.isEmpty() ? QString()
+                               : (lines << QStringLiteral("このまま保存しますか？")).join(u'\n');
     }
-    QStringList lines{GateHead(problems), QString()};
-    if (unmeasured) {
-        lines.prepend(BoxesUnmeasuredLine(problems));
-    }
+    lines << GateHead(problems) << QString();
     AppendListed(lines, problems.entries, ProblemTexts);
     AppendListed(lines, problems.review,
                  [](const EditionProblem&) { return QStringLiteral("要確認"); });
@@ -129,9 +138,11 @@ QString SaveGateQuestion(const EditionProblems& problems) {
 }
 
 QString SaveGateStoppedText(const EditionProblems& problems) {
-    if (problems.entries.isEmpty() && problems.review.isEmpty() &&
-        !problems.boxesUnreadable.isEmpty()) {
-        return QStringLiteral("テキストボックスの設定を読めないため、cffを保存しませんでした");
+    if (problems.entries.isEmpty() && problems.review.isEmpty()) {
+        return problems.boxesUnreadable.isEmpty()
+                   ? QStringLiteral("フォントか幅の表を読めないため、cffを保存しませんでした")
+                   : QStringLiteral(
+                         "テキストボックスの設定を読めないため、cffを保存しませんでした");
     }
     const QString which = problems.entries.isEmpty() ? QStringLiteral("要確認のテキスト")
                           : problems.review.isEmpty()

@@ -159,6 +159,28 @@ TEST_F(ReleaseGateTest, SaysWhenTheBoxesFileDoesNotRead) {
     EXPECT_EQ(SaveGateStoppedText(found), "問題のあるテキストがあるため、cffを保存しませんでした");
 }
 
+// A box whose width table does not read measures none of its texts: named
+// once, however many files it holds.
+TEST_F(ReleaseGateTest, SaysOnceWhenABoxsWidthTableDoesNotRead) {
+    WriteFile(QStringLiteral("lorewright-boxes.json"), fixture::kBoxesJson);
+    for (const char* name : {"0001-0001_0_0.dat", "0001-0002_0_0.dat"}) {
+        WriteFile(name, SixByteKeyFile({"abcdefgh"}));
+        WriteFile(QString::fromLatin1(name) + ".org", SixByteKeyFile({"a"}));
+    }
+    const EditionProblems found =
+        CheckEdition(QStringLiteral("."), {"0001-0001_0_0.dat", "0001-0002_0_0.dat"});
+    EXPECT_TRUE(found.entries.isEmpty());
+    const QStringList lines = SaveGateQuestion(found).split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << SaveGateQuestion(found).toStdString();
+    EXPECT_TRUE(
+        lines[0].startsWith("フォントか幅の表を読めません（その箱のはみ出しは調べていません）: "))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("widths.csv")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "このまま保存しますか？");
+    EXPECT_EQ(SaveGateStoppedText(found),
+              "フォントか幅の表を読めないため、cffを保存しませんでした");
+}
+
 TEST(SaveGateQuestionTest, ListsTenThenCountsTheRest) {
     EditionProblems problems;
     for (int i = 1; i <= 12; ++i) {
