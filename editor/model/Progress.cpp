@@ -1,15 +1,33 @@
 #include "Progress.h"
 
+#include "OverflowCheck.h"
 #include "StorableText.h"
 #include "TextChecks.h"
 
+#include <QSet>
 #include <QtConcurrent/QtConcurrentMap>
+
+#include <memory>
+#include <mutex>
 
 namespace {
 constexpr double kPercent = 100.0;
-}
 
-FileProgress CountProgress(const TablePair& pair) {
+// Changed entries with a problem: each counts once, whether the checks flag
+// it, it runs out of its box, or both.
+int CountProblems(const TablePair& pair, const EntryBoxes& boxes) {
+    QSet<int> positions;
+    for (const EntryProblem& problem : CheckTables(pair.original, pair.current)) {
+        positions.insert(problem.position);
+    }
+    for (const EntryOverflow& over : CheckOverflow(boxes, pair.name, pair.original, pair.current)) {
+        positions.insert(over.position);
+    }
+    return static_cast<int>(positions.size());
+}
+}  // namespace
+
+FileProgress CountProgress(const TablePair& pair, const EntryBoxes& boxes) {
     FileProgress file;
     file.name = pair.name;
     file.readable = pair.readable;
@@ -31,21 +49,36 @@ FileProgress CountProgress(const TablePair& pair) {
                     break;
             }
         }
-        file.problems = static_cast<int>(CheckTables(pair.original, pair.current).size());
+        file.problems = CountProblems(pair, boxes);
     }
     return file;
 }
 
 FileProgress FileProgressOf(const QString& folder, const QString& name) {
-    return CountProgress(LoadTablePair(folder, name));
+    return CountProgress(LoadTablePair(folder, name), EntryBoxes::Load(folder));
 }
 
 namespace {
+// The boxes of one counting pass, read by whichever of its threads comes
+// first (not by the caller, which may be the window's), then shared: each
+// font is read once per pass.
+struct PassBoxes {
+    std::once_flag once;
+    EntryBoxes boxes;
+
+    const EntryBoxes& Of(const QString& folder) {
+        std::call_once(once, [&] { boxes = EntryBoxes::Load(folder); });
+        return boxes;
+    }
+};
+
 // Files are read and counted on every core; the results keep the names' order.
 QFuture<FileProgress> CountFiles(QThreadPool* pool, const QString& folder,
                                  const QStringList& names) {
-    return QtConcurrent::mapped(
-        pool, names, [folder](const QString& name) { return FileProgressOf(folder, name); });
+    auto pass = std::make_shared<PassBoxes>();
+    return QtConcurrent::mapped(pool, names, [folder, pass](const QString& name) {
+        return CountProgress(LoadTablePair(folder, name), pass->Of(folder));
+    });
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EntryBoxes.h"
 #include "WorkFolder.h"
 
 #include <QFuture>
@@ -25,8 +26,8 @@ struct FileProgress {
     int translated = 0;             // only meaningful with hasOriginal
     int review = 0;                 // only meaningful with hasOriginal
     bool statesUnreadable = false;  // the state file is there but was not read
-    int problems = 0;               // changed entries the checks flag; 0 without an original
-    bool latin1Only = false;        // the file's layout stores only U+0000 to U+00FF
+    int problems = 0;  // changed entries the checks flag or that overflow; 0 without an original
+    bool latin1Only = false;  // the file's layout stores only U+0000 to U+00FF
 };
 
 // Sums over the files: every readable file adds its entries; only files with
@@ -41,10 +42,12 @@ struct ProgressTotal {
     qint64 problems = 0;
 };
 
-FileProgress CountProgress(const TablePair& pair);
-// Reads `folder`/`name` and its original file and counts them.
+// A changed text that runs out of its box in `boxes` is a problem too.
+FileProgress CountProgress(const TablePair& pair, const EntryBoxes& boxes = EntryBoxes());
+// Reads `folder`/`name` and its original file and counts them, with the
+// folder's text boxes.
 FileProgress FileProgressOf(const QString& folder, const QString& name);
-// Every listed data file of `folder`, in list order.
+// Every listed data file of `folder`, in list order; the boxes are read once.
 QList<FileProgress> FolderProgress(const QString& folder);
 ProgressTotal SumProgress(const QList<FileProgress>& files);
 

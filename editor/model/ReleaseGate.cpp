@@ -36,12 +36,14 @@ void AppendListed(QStringList& lines, const QList<EditionProblem>& entries,
 
 // The problems of one table in entry order: the checks of each text against
 // its original, and the texts that run out of their boxes.
-QList<EditionProblem> TableProblems(const EntryBoxes& boxes, const TablePair& pair) {
+QList<EditionProblem> TableProblems(const EntryBoxes& boxes, const TablePair& pair,
+                                    QStringList& unmeasured) {
     QMap<int, EditionProblem> found;
     for (const EntryProblem& problem : CheckTables(pair.original, pair.current)) {
         found[problem.position] = {pair.name, problem.position + 1, problem.kinds, QString()};
     }
-    for (const EntryOverflow& over : CheckOverflow(boxes, pair.name, pair.original, pair.current)) {
+    for (const EntryOverflow& over :
+         CheckOverflow(boxes, pair.name, pair.original, pair.current, &unmeasured)) {
         EditionProblem& problem = found[over.position];
         problem.file = pair.name;
         problem.number = over.position + 1;
@@ -83,30 +85,52 @@ QString GateHead(const EditionProblems& p) {
         .arg(p.reviewFiles);
 }
 
+// Texts were not measured against their boxes: a release is not clean then.
+QStringList UnmeasuredLines(const EditionProblems& p) {
+    QStringList lines;
+    if (!p.boxesUnreadable.isEmpty()) {
+        lines.append(
+            QStringLiteral("テキストボックスの設定を読めません（はみ出しは調べていません）: ") +
+            p.boxesUnreadable);
+    }
+    for (const QString& why : p.boxesUnmeasured) {
+        lines.append(
+            QStringLiteral("フォントか幅の表を読めません（その箱のはみ出しは調べていません）: ") +
+            why);
+    }
+    return lines;
+}
+
 }  // namespace
 
 EditionProblems CheckEdition(const QString& folder, const QStringList& names) {
     EditionProblems result;
     // One set of boxes for the pass: each font is read once.
     const EntryBoxes boxes = EntryBoxes::Load(folder);
+    if (boxes.Read().status == BoxProfileRead::Status::Unreadable) {
+        result.boxesUnreadable = BoxesUnreadableText(folder, boxes.Read());
+    }
     for (const QString& name : names) {
         const TablePair pair = LoadTablePair(folder, name);
         if (!pair.readable || !pair.hasOriginal) {
             continue;
         }
-        const QList<EditionProblem> found = TableProblems(boxes, pair);
+        const QList<EditionProblem> found = TableProblems(boxes, pair, result.boxesUnmeasured);
         result.entries.append(found);
         result.files += found.isEmpty() ? 0 : 1;
         CollectReview(pair, result);
     }
+    result.boxesUnmeasured.removeDuplicates();
     return result;
 }
 
 QString SaveGateQuestion(const EditionProblems& problems) {
+    QStringList lines = UnmeasuredLines(problems);
     if (problems.entries.isEmpty() && problems.review.isEmpty()) {
-        return QString();
+        return lines.isEmpty() ? QString()
+                               : (lines << QStringLiteral("このまま保存しますか？")).join(u'\n');
     }
-    QStringList lines{GateHead(problems), QString()};
+    lines << GateHead(problems) << QString();
     AppendListed(lines, problems.entries, ProblemTexts);
     AppendListed(lines, problems.review,
                  [](const EditionProblem&) { return QStringLiteral("要確認"); });
@@ -114,6 +138,12 @@ QString SaveGateQuestion(const EditionProblems& problems) {
 }
 
 QString SaveGateStoppedText(const EditionProblems& problems) {
+    if (problems.entries.isEmpty() && problems.review.isEmpty()) {
+        return problems.boxesUnreadable.isEmpty()
+                   ? QStringLiteral("フォントか幅の表を読めないため、cffを保存しませんでした")
+                   : QStringLiteral(
+                         "テキストボックスの設定を読めないため、cffを保存しませんでした");
+    }
     const QString which = problems.entries.isEmpty() ? QStringLiteral("要確認のテキスト")
                           : problems.review.isEmpty()
                               ? QStringLiteral("問題のあるテキスト")

@@ -24,6 +24,12 @@ struct EditionProblems {
     // without problems, in file and entry order (kinds 0).
     QList<EditionProblem> review;
     int reviewFiles = 0;
+    // "PATH:LINE: REASON" when the folder's boxes file does not read: then no
+    // text was measured, and the question says so.
+    QString boxesUnreadable = QString();
+    // Why boxes that hold some of the files could not measure their texts (a
+    // font or width table that does not read), each once.
+    QStringList boxesUnmeasured = QStringList();
 };
 
 // Checks the data files `names` of `folder` against their usable originals,
@@ -39,7 +45,10 @@ inline constexpr int kListedProblems = 10;
 // "問題のあるテキストがN件あります（Mファイル）。" and/or
 // "要確認のテキストがN件あります（Mファイル）。", then "このまま保存しますか？";
 // then the first kListedProblems problems as "file:No. kind" lines and the
-// first entries to review as "file:No. 要確認". Empty when there is neither.
+// first entries to review as "file:No. 要確認". A boxes file, font or width
+// table that does not read is named in a line of its own before all that, and
+// asks the question even when there is nothing else. Empty when there is none
+// of these.
 QString SaveGateQuestion(const EditionProblems& problems);
 // The status line when the question was answered No.
 QString SaveGateStoppedText(const EditionProblems& problems);

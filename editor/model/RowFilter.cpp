@@ -51,6 +51,9 @@ QList<SelectionRow> BuildFilteredRows(const TextSelection& selection, const QStr
         return selection.BuildRows(keyword);
     }
     QList<SelectionRow> rows;
+    if (filter == RowFilter::Problems && overflow != nullptr) {
+        overflow->MeasureAll(selection);
+    }
     const QString lower = TextSelection::LowerCase(keyword);
     for (int i = 0; i < selection.Count(); ++i) {
         // The cheap test first: most rows fall to the filter before the search.

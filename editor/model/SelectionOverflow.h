@@ -25,6 +25,10 @@ class SelectionOverflow {
     QString DetailOf(const TextSelection& selection, int position) const;
     // The boxes read at Load, for the views that draw a text in its box.
     const EntryBoxes& Boxes() const { return boxes_; }
+    // Measures every text not measured as it stands now, on the pool's
+    // threads, so that asking for each of them next is cheap (a filter over
+    // the whole table).
+    void MeasureAll(const TextSelection& selection) const;
 
   private:
     EntryBoxes boxes_;

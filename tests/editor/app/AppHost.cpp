@@ -80,7 +80,9 @@ void EditFirstRow(QDialog& selection) {
     QGuiApplication::clipboard()->setText(QStringLiteral("edited"));
     // The dialog's keys act in the active window only.
     selection.activateWindow();
-    QTest::qWaitForWindowActive(&selection);
+    if (!QTest::qWaitForWindowActive(&selection)) {
+        std::fprintf(stderr, "the selection dialog did not become active\n");
+    }
     list->setFocus();
     list->selectRow(0);
     QTest::keySequence(list, QKeySequence(QStringLiteral("Ctrl+V")));

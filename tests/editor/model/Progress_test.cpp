@@ -1,4 +1,5 @@
 #include "Progress.h"
+#include "OverflowBoxes.h"
 #include "WorkFolderFixture.h"
 
 #include <QCoreApplication>
@@ -127,6 +128,40 @@ TEST_F(ProgressTest, CounterDeliversOffTheCallingThreadOnlyTheLastStart) {
     ASSERT_EQ(files.size(), 4);
     EXPECT_EQ(files[0].changed, 2);
     EXPECT_EQ(SumProgress(files).entries, 9);
+}
+
+// A text that runs out of its box is a problem of its file, counted once
+// beside its other problems, the same whether the files are counted here or
+// on the counter's threads; with a boxes file that does not read, nothing is
+// measured.
+TEST_F(ProgressTest, TextsThatRunOutOfTheirBoxesAreProblems) {
+    fixture::WriteTestBoxes();
+    // Entry 1 empty; 2 too wide; 3 too wide with a lost placeholder; 4 fits.
+    WriteFile("0001-0001_0_0.dat", SixByteKeyFile({"", "abcdefgh", "%d abcdefgh", "abcd"}));
+    WriteFile("0001-0001_0_0.dat.org", SixByteKeyFile({"a", "b", "%s c", "d"}));
+    // No box holds the files of 0002.
+    WriteFile("0002-0001_0_0.dat", SixByteKeyFile({"abcdefghijklmnop"}));
+    WriteFile("0002-0001_0_0.dat.org", SixByteKeyFile({"a"}));
+    const QString folder = QDir::currentPath();
+    ProgressCounter counter;
+    QSignalSpy spy(&counter, &ProgressCounter::Counted);
+    counter.Start(folder, ListDataFiles(folder));
+    counter.WaitForFinished();
+    ASSERT_EQ(spy.size(), 1);
+    const auto counted = spy[0][0].value<QList<FileProgress>>();
+    const QList<FileProgress> here = FolderProgress(QStringLiteral("."));
+    for (const QList<FileProgress>& files : {counted, here}) {
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_EQ(ProgressCellText(files[0]), QString::fromUtf8("4 / 4 ⚠3"));
+        EXPECT_EQ(ProgressCellText(files[1]), QString::fromUtf8("1 / 1"));
+        EXPECT_EQ(ProgressLineText(SumProgress(files)),
+                  QString::fromUtf8("翻訳済み: 5 / 5 (100.0%)  要確認: 0　⚠問題: 3件"));
+    }
+    EXPECT_EQ(FileProgressOf(QStringLiteral("."), "0001-0001_0_0.dat").problems, 3);
+
+    WriteFile(QStringLiteral("lorewright-boxes.json"), "{\"version\": 1, \"boxes\": [\n{]}");
+    EXPECT_EQ(FileProgressOf(QStringLiteral("."), "0001-0001_0_0.dat").problems, 2);
+    EXPECT_EQ(FolderProgress(QStringLiteral("."))[0].problems, 2);
 }
 
 }  // namespace

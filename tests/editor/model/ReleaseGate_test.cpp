@@ -4,6 +4,8 @@
 #include "StateFile.h"
 #include "WorkFolderFixture.h"
 
+#include <QDir>
+
 namespace {
 
 using fixture::SixByteKeyFile;
@@ -125,6 +127,58 @@ TEST_F(ReleaseGateTest, NamesATextThatRunsOutOfItsBox) {
               "0001-0001_0_0.dat:1 " +
                   kEmpty + "\n0001-0001_0_0.dat:2 " + overflow + " (30px 超過)" +
                   "\n0001-0001_0_0.dat:3 " + kPlaceholders + "、" + overflow + " (30px 超過)");
+}
+
+// A boxes file that does not read measures nothing: the question says so with
+// the file and line, also for an edition that has no other problem.
+TEST_F(ReleaseGateTest, SaysWhenTheBoxesFileDoesNotRead) {
+    WriteFile(QStringLiteral("lorewright-boxes.json"), "{\"version\": 1, \"boxes\": [\n{]}");
+    WriteFile("0001-0001_0_0.dat", SixByteKeyFile({"abcdefgh", "B"}));
+    WriteFile("0001-0001_0_0.dat.org", SixByteKeyFile({"a", "b"}));
+    WriteFile("0002-0001_0_0.dat", SixByteKeyFile({""}));
+    WriteFile("0002-0001_0_0.dat.org", SixByteKeyFile({"x"}));
+    const QString line = "テキストボックスの設定を読めません（はみ出しは調べていません）: " +
+                         QDir(QStringLiteral(".")).filePath("lorewright-boxes.json") + ":2: ";
+
+    const EditionProblems clean = CheckEdition(QStringLiteral("."), {"0001-0001_0_0.dat"});
+    EXPECT_TRUE(clean.entries.isEmpty());
+    const QStringList cleanLines = SaveGateQuestion(clean).split(u'\n');
+    ASSERT_EQ(cleanLines.size(), 2) << SaveGateQuestion(clean).toStdString();
+    EXPECT_TRUE(cleanLines[0].startsWith(line)) << cleanLines[0].toStdString();
+    EXPECT_EQ(cleanLines[1], "このまま保存しますか？");
+    EXPECT_EQ(SaveGateStoppedText(clean),
+              "テキストボックスの設定を読めないため、cffを保存しませんでした");
+
+    const EditionProblems found = CheckEdition(QStringLiteral("."), Names());
+    ASSERT_EQ(found.entries.size(), 1);
+    const QStringList lines = SaveGateQuestion(found).split(u'\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], cleanLines[0]);
+    EXPECT_EQ(lines[1], "問題のあるテキストが1件あります（1ファイル）。このまま保存しますか？");
+    EXPECT_EQ(lines[3], "0002-0001_0_0.dat:1 " + kEmpty);
+    EXPECT_EQ(SaveGateStoppedText(found), "問題のあるテキストがあるため、cffを保存しませんでした");
+}
+
+// A box whose width table does not read measures none of its texts: named
+// once, however many files it holds.
+TEST_F(ReleaseGateTest, SaysOnceWhenABoxsWidthTableDoesNotRead) {
+    WriteFile(QStringLiteral("lorewright-boxes.json"), fixture::kBoxesJson);
+    for (const char* name : {"0001-0001_0_0.dat", "0001-0002_0_0.dat"}) {
+        WriteFile(name, SixByteKeyFile({"abcdefgh"}));
+        WriteFile(QString::fromLatin1(name) + ".org", SixByteKeyFile({"a"}));
+    }
+    const EditionProblems found =
+        CheckEdition(QStringLiteral("."), {"0001-0001_0_0.dat", "0001-0002_0_0.dat"});
+    EXPECT_TRUE(found.entries.isEmpty());
+    const QStringList lines = SaveGateQuestion(found).split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << SaveGateQuestion(found).toStdString();
+    EXPECT_TRUE(
+        lines[0].startsWith("フォントか幅の表を読めません（その箱のはみ出しは調べていません）: "))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("widths.csv")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "このまま保存しますか？");
+    EXPECT_EQ(SaveGateStoppedText(found),
+              "フォントか幅の表を読めないため、cffを保存しませんでした");
 }
 
 TEST(SaveGateQuestionTest, ListsTenThenCountsTheRest) {

@@ -1,5 +1,8 @@
 #include "RowFilter.h"
+#include "OverflowBoxes.h"
+#include "RecordingReporter.h"
 #include "SelectionFixture.h"
+#include "SelectionOverflow.h"
 
 namespace {
 
@@ -102,6 +105,33 @@ TEST_F(RowFilterTest, WithoutAnOriginalNoEntryIsChangedUnchangedOrChecked) {
     }
     EXPECT_EQ(NextOpenRow(selection, selection.BuildRows(""), -1), -1);
     EXPECT_EQ(CountChanged(selection), 0);
+}
+
+// 問題あり measures the whole table in one pass; each text is measured as it
+// stands, so an edit after that pass is measured again.
+TEST_F(RowFilterTest, ProblemsFollowTheBoxesThroughEdits) {
+    fixture::WriteTestBoxes();
+    const QStringList originals = {"a", "b", "c", "d", "e"};
+    WritePair({"abcdefgh", "B", "abcde fghij klmno", "d", "abcdefghijklmnop"}, &originals);
+    ASSERT_EQ(selection.OpenSelection(kData, nullptr), OpenResult::Opened);
+    RecordingReporter reporter;
+    SelectionOverflow overflow;
+    overflow.Load(selection, reporter);
+    ASSERT_TRUE(reporter.messages.isEmpty());
+    // Entry 5 is past the box's entries.
+    EXPECT_EQ(Numbers(BuildFilteredRows(selection, "", RowFilter::Problems, &overflow)),
+              QList<int>({1, 3}));
+    const QString details[] = {"30px 超過", "", "1行 超過", "", ""};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(overflow.DetailOf(selection, i), details[i]) << i;
+    }
+    selection.PasteEntry(1, "ab");
+    selection.PasteEntry(2, "abcdefghi");
+    EXPECT_EQ(Numbers(BuildFilteredRows(selection, "", RowFilter::Problems, &overflow)),
+              QList<int>({2, 3}));
+    EXPECT_EQ(overflow.DetailOf(selection, 0), QString());
+    EXPECT_EQ(overflow.DetailOf(selection, 1), QStringLiteral("40px 超過"));
+    EXPECT_EQ(Numbers(BuildFilteredRows(selection, "", RowFilter::Problems)), QList<int>());
 }
 
 }  // namespace
