@@ -80,9 +80,6 @@ QString SelectionWrapMessage(const SelectionWrap& wrap) {
     if (!wrap.problem.isEmpty()) {
         return wrap.problem;
     }
-    if (!wrap.edit.refusal.isEmpty()) {
-        return wrap.edit.refusal;
-    }
     if (wrap.boxed == 0) {
         return QStringLiteral("選択したテキストにはボックスがありません。");
     }

@@ -26,5 +26,6 @@ SelectionWrap WrapSelectionEntries(TextSelection& selection, const QList<int>& n
 
 // What to tell after a wrap of rows: the problem, that no chosen text has a
 // box, or which texts still do not fit or could not be stored; empty when
-// every text fits.
+// every text fits. (A refusal of the step is the dialog's to show, as for any
+// edit.)
 QString SelectionWrapMessage(const SelectionWrap& wrap);
