@@ -105,6 +105,16 @@ cat > "$program/memory/team.tmx" <<'TMX'
 <tu><tuv xml:lang="en"><seg>にげろ</seg></tuv><tuv xml:lang="ja"><seg>Escape</seg></tuv></tu>
 </body></tmx>
 TMX
+# A box for the second table, measured with a width table so the pictures do
+# not depend on the fonts installed: Latin letters 8 px, the rest 16, eight
+# full-width letters a line, two lines the game wraps itself.
+printf 'U+0020-U+007E,8\n' > "$program/Ashen Crown/widths.csv"
+cat > "$program/Ashen Crown/lorewright-boxes.json" <<'BOXES'
+{"version": 1, "boxes": [
+  {"files": "0001-1037_*.dat", "widths": "widths.csv", "default-width": 16,
+   "width": 128, "lines": 2, "wraps": true, "fixed": {"%s": 48}}
+]}
+BOXES
 printf '[Lorewright]\r\n' > "$program/Lorewright.ini"
 "$program/Lorewright" &
 editor_pid=$!
@@ -120,6 +130,12 @@ xdotool mousemove --window "$(xdotool search --name '^編集するテキスト�
 sleep 2
 import -window root png:- | convert png:- -trim +repage "$out/lorewright-edit.png"
 echo "Saved $out/lorewright-edit.png"
+# A longer text replaces it (the edit box opens with it selected): the box
+# wraps it into more lines than it holds, and the preview marks the overflow.
+xdotool type --delay 40 'Run away from the dragon before it wakes!'
+sleep 1
+import -window root png:- | convert png:- -trim +repage "$out/lorewright-preview.png"
+echo "Saved $out/lorewright-preview.png"
 
 # The open-file dialog of Load cff File..., in Japanese, starting in the folder
 # of the archive loaded last. Alt+Y answers はい to the question before a load
@@ -205,3 +221,9 @@ sleep 2
 xdotool key Return
 sleep 3
 snap "$out/lorewright-carryover.png"
+
+# The boxes dialog of the edition (ボックス...), with the sample in its box.
+restart
+xdotool mousemove --window "$(main_window)" 453 401 click 1
+sleep 2
+snap "$out/lorewright-boxes.png"

@@ -1,6 +1,9 @@
 #include "ReleaseGate.h"
 
+#include "OverflowCheck.h"
 #include "WorkFolder.h"
+
+#include <QMap>
 
 #include <functional>
 
@@ -31,6 +34,32 @@ void AppendListed(QStringList& lines, const QList<EditionProblem>& entries,
     }
 }
 
+// The problems of one table in entry order: the checks of each text against
+// its original, and the texts that run out of their boxes.
+QList<EditionProblem> TableProblems(const EntryBoxes& boxes, const TablePair& pair) {
+    QMap<int, EditionProblem> found;
+    for (const EntryProblem& problem : CheckTables(pair.original, pair.current)) {
+        found[problem.position] = {pair.name, problem.position + 1, problem.kinds, QString()};
+    }
+    for (const EntryOverflow& over : CheckOverflow(boxes, pair.name, pair.original, pair.current)) {
+        EditionProblem& problem = found[over.position];
+        problem.file = pair.name;
+        problem.number = over.position + 1;
+        problem.kinds |= KindBit(CheckKind::Overflow);
+        problem.overflow = over.detail;
+    }
+    return found.values();
+}
+
+// "kind、kind" as the question lists an entry, the overflow with its extent.
+QString ProblemTexts(const EditionProblem& p) {
+    QStringList texts = CheckKindTexts(p.kinds & ~KindBit(CheckKind::Overflow));
+    if (p.kinds & KindBit(CheckKind::Overflow)) {
+        texts.append(OverflowProblemText(p.overflow));
+    }
+    return texts.join(QStringLiteral("、"));
+}
+
 // The question's first line: the counts, then the question itself.
 QString GateHead(const EditionProblems& p) {
     if (p.review.isEmpty()) {
@@ -58,15 +87,15 @@ QString GateHead(const EditionProblems& p) {
 
 EditionProblems CheckEdition(const QString& folder, const QStringList& names) {
     EditionProblems result;
+    // One set of boxes for the pass: each font is read once.
+    const EntryBoxes boxes = EntryBoxes::Load(folder);
     for (const QString& name : names) {
         const TablePair pair = LoadTablePair(folder, name);
         if (!pair.readable || !pair.hasOriginal) {
             continue;
         }
-        const QList<EntryProblem> found = CheckTables(pair.original, pair.current);
-        for (const EntryProblem& problem : found) {
-            result.entries.append({name, problem.position + 1, problem.kinds});
-        }
+        const QList<EditionProblem> found = TableProblems(boxes, pair);
+        result.entries.append(found);
         result.files += found.isEmpty() ? 0 : 1;
         CollectReview(pair, result);
     }
@@ -78,9 +107,7 @@ QString SaveGateQuestion(const EditionProblems& problems) {
         return QString();
     }
     QStringList lines{GateHead(problems), QString()};
-    AppendListed(lines, problems.entries, [](const EditionProblem& p) {
-        return CheckKindTexts(p.kinds).join(QStringLiteral("、"));
-    });
+    AppendListed(lines, problems.entries, ProblemTexts);
     AppendListed(lines, problems.review,
                  [](const EditionProblem&) { return QStringLiteral("要確認"); });
     return lines.join(QLatin1Char('\n'));

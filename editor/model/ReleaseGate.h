@@ -14,6 +14,7 @@ struct EditionProblem {
     QString file;
     int number = 0;  // 1-based, as "No." shows it
     CheckKinds kinds = 0;
+    QString overflow = QString();  // how far over its box ("12px 超過") with Overflow
 };
 
 struct EditionProblems {
@@ -25,8 +26,10 @@ struct EditionProblems {
     int reviewFiles = 0;
 };
 
-// Checks the data files `names` of `folder` against their usable originals;
-// files without one, or that do not read, have no problems to count.
+// Checks the data files `names` of `folder` against their usable originals,
+// and their texts against the folder's text boxes; files without an original,
+// or that do not read, have no problems to count, and a boxes file that does
+// not read measures nothing.
 EditionProblems CheckEdition(const QString& folder, const QStringList& names);
 
 // The most problems, and the most entries to review, the question lists one

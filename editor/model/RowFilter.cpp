@@ -1,5 +1,7 @@
 #include "RowFilter.h"
 
+#include "SelectionOverflow.h"
+
 QStringList RowFilterTexts() {
     return {QStringLiteral("すべて"), QStringLiteral("未翻訳"),   QStringLiteral("翻訳済み"),
             QStringLiteral("要確認"), QStringLiteral("問題あり"), QStringLiteral("メモあり")};
@@ -22,7 +24,8 @@ CheckKinds ProblemsOf(const TextSelection& selection, int position) {
                      selection.CurrentTable().Kind);
 }
 
-bool PassesFilter(const TextSelection& selection, int position, RowFilter filter) {
+bool PassesFilter(const TextSelection& selection, int position, RowFilter filter,
+                  const SelectionOverflow* overflow) {
     switch (filter) {
         case RowFilter::All:
             return true;
@@ -34,7 +37,8 @@ bool PassesFilter(const TextSelection& selection, int position, RowFilter filter
         case RowFilter::Review:
             return selection.HasOriginal() && selection.Status(position) == EntryStatus::Review;
         case RowFilter::Problems:
-            return ProblemsOf(selection, position) != 0;
+            return ProblemsOf(selection, position) != 0 ||
+                   (overflow != nullptr && !overflow->DetailOf(selection, position).isEmpty());
         case RowFilter::Notes:
             return selection.HasOriginal() && !selection.Note(position).isEmpty();
     }
@@ -42,7 +46,7 @@ bool PassesFilter(const TextSelection& selection, int position, RowFilter filter
 }
 
 QList<SelectionRow> BuildFilteredRows(const TextSelection& selection, const QString& keyword,
-                                      RowFilter filter) {
+                                      RowFilter filter, const SelectionOverflow* overflow) {
     if (filter == RowFilter::All) {
         return selection.BuildRows(keyword);
     }
@@ -50,7 +54,7 @@ QList<SelectionRow> BuildFilteredRows(const TextSelection& selection, const QStr
     const QString lower = TextSelection::LowerCase(keyword);
     for (int i = 0; i < selection.Count(); ++i) {
         // The cheap test first: most rows fall to the filter before the search.
-        if (!PassesFilter(selection, i, filter) ||
+        if (!PassesFilter(selection, i, filter, overflow) ||
             (!lower.isEmpty() && !selection.MatchesKeyword(i, lower))) {
             continue;
         }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class SelectionOverflow;
+
 // The state of each entry of an open text selection, and the choice beside the
 // search box that shows only some of the rows. An entry is changed when its
 // current text differs from its original wording; it is untranslated,
@@ -24,11 +26,14 @@ enum class EntryChange { NoOriginal, Unchanged, Changed };
 EntryChange ChangeOf(const TextSelection& selection, int position);
 // The problems of entry `position` against its original; 0 without one.
 CheckKinds ProblemsOf(const TextSelection& selection, int position);
-bool PassesFilter(const TextSelection& selection, int position, RowFilter filter);
+// With `overflow`, a text that runs out of its box has a problem too.
+bool PassesFilter(const TextSelection& selection, int position, RowFilter filter,
+                  const SelectionOverflow* overflow = nullptr);
 
 // The rows for `keyword` (as BuildRows takes it) that also pass `filter`.
 QList<SelectionRow> BuildFilteredRows(const TextSelection& selection, const QString& keyword,
-                                      RowFilter filter);
+                                      RowFilter filter,
+                                      const SelectionOverflow* overflow = nullptr);
 
 // Number of changed entries in the whole table.
 int CountChanged(const TextSelection& selection);

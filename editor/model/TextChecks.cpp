@@ -162,7 +162,7 @@ bool BreakFormDiffers(const CheckedText& t) {
 }
 
 // A kind that one entry beside its original cannot show: the edition-wide
-// rule (Consistency.h) sets it.
+// rule (Consistency.h) or the entry's text box (OverflowCheck.h) sets it.
 bool NeverAlone(const CheckedText&) {
     return false;
 }
@@ -184,6 +184,7 @@ constexpr KindInfo kKinds[] = {
     {"control", "制御文字が原文と違います", ControlsDiffer},
     {"break-form", "改行の形式が原文と違います", BreakFormDiffers},
     {"inconsistent", "同じ原文に別の訳があります", NeverAlone},
+    {"overflow", "テキストボックスからはみ出しています", NeverAlone},
 };
 static_assert(std::size(kKinds) == static_cast<size_t>(CheckKind::Count));
 

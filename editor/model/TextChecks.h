@@ -24,6 +24,9 @@ enum class CheckKind : int {
     // Another translated entry of the edition has the same original and a
     // different text (the edition-wide rule is in Consistency.h).
     Inconsistent,
+    // A line wider than the entry's text box, or more lines than it shows,
+    // once laid out as the game lays it out (OverflowCheck.h measures it).
+    Overflow,
     Count
 };
 

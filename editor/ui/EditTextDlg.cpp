@@ -1,7 +1,11 @@
 #include "EditTextDlg.h"
 
+#include "BoxForms.h"
+#include "BoxPreview.h"
+#include "BoxWrap.h"
 #include "DialogUnits.h"
 #include "EditorState.h"
+#include "EntryBoxes.h"
 #include "LineBreakForms.h"
 #include "StorableText.h"
 #include "TextChecks.h"
@@ -12,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -31,6 +36,15 @@ constexpr int kSuggestionLines = 5;
 constexpr int kSuggestionFrame = 6;
 const QString kSuggestionCaption = QStringLiteral("訳の候補");
 const QString kNoSuggestion = QStringLiteral("候補なし");
+const QString kWrapCaption = QStringLiteral("改行を整える");
+const QString kStillUnfit = QStringLiteral("改行を整えてもボックスに収まりません");
+const QString kNoBox = QStringLiteral("この項目にはボックスがありません");
+// The column at the right: its width, the preview's height and the
+// neighbours' least height, in pixels.
+constexpr int kColumnWidth = 360;
+constexpr int kPreviewHeight = 150;
+constexpr int kNeighbourMinHeight = 140;
+constexpr int kColumnGap = 8;
 
 // One list line: "1  95  訳  (出典)", its line breaks shown as marks.
 QString SuggestionLine(int index, const ShownSuggestion& s) {
@@ -85,6 +99,9 @@ CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent, Reporter* 
     }
 
     AddSuggestionList();
+    if (request_.Boxes != nullptr) {
+        AddBoxColumn();
+    }
     ui_->currentEdit->installEventFilter(this);
     ui_->currentEdit->setFocus();
     // Typing replaces the whole text; an arrow key keeps it and moves the caret.
@@ -129,8 +146,8 @@ void CEditTextDlg::AddProblemLine() {
     const QRect box = ui_->currentEdit->geometry();
     problems_->setGeometry(box.x(), box.bottom() + 1 + kProblemGap, box.width(), lineHeight);
     // The suggestions sit under the problem line.
-    for (QWidget* below : {static_cast<QWidget*>(suggestionCaption_),
-                           static_cast<QWidget*>(suggestionList_)}) {
+    for (QWidget* below :
+         {static_cast<QWidget*>(suggestionCaption_), static_cast<QWidget*>(suggestionList_)}) {
         below->move(below->x(), below->y() + lineHeight + kProblemGap);
     }
     MakeRoomAboveButtons(lineHeight + kProblemGap);
@@ -143,6 +160,7 @@ void CEditTextDlg::MakeRoomAboveButtons(int height) {
         below->move(below->x(), below->y() + height);
     }
     setFixedSize(width(), this->height() + height);
+    FitNeighbours();
 }
 
 void CEditTextDlg::AddStateControls() {
@@ -205,6 +223,85 @@ void CEditTextDlg::AddSuggestionList() {
         connect(key, &QShortcut::activated, this, [this, i] { TakeSuggestion(i); });
     }
     SetSuggestions({});
+}
+
+void CEditTextDlg::AddBoxColumn() {
+    const int left = width() + kColumnGap;
+    const int top = ui_->originalEdit->y();
+    preview_ = new BoxPreview(this);
+    preview_->setObjectName(QStringLiteral("boxPreview"));
+    preview_->setGeometry(left, top, kColumnWidth, kPreviewHeight);
+    wrapButton_ = new QPushButton(kWrapCaption, this);
+    wrapButton_->setObjectName(QStringLiteral("wrapButton"));
+    wrapButton_->adjustSize();
+    wrapButton_->move(left, preview_->geometry().bottom() + 1 + kProblemGap);
+    wrapLine_ = new QLabel(this);
+    wrapLine_->setObjectName(QStringLiteral("wrapLabel"));
+    const int lineLeft = wrapButton_->geometry().right() + 1 + kProblemGap;
+    wrapLine_->setGeometry(lineLeft, wrapButton_->y(), left + kColumnWidth - lineLeft,
+                           wrapButton_->height());
+    neighbours_ = new NeighbourEntries(this);
+    neighbours_->setObjectName(QStringLiteral("neighbourEntries"));
+    neighbours_->move(left, wrapButton_->geometry().bottom() + 1 + kProblemGap);
+    neighbours_->Show(request_.Before, request_.EntryNo, request_.After);
+    const int needed = neighbours_->y() + kNeighbourMinHeight + kColumnGap;
+    setFixedSize(left + kColumnWidth + kColumnGap, std::max(height(), needed));
+    FitNeighbours();
+    const BoxProfile* box = request_.Boxes->BoxOf(request_.FileName, request_.EntryNo);
+    wrapButton_->setEnabled(box != nullptr);
+    connect(wrapButton_, &QPushButton::clicked, this, &CEditTextDlg::WrapLines);
+    connect(ui_->currentEdit, &QPlainTextEdit::textChanged, this, &CEditTextDlg::UpdatePreview);
+    UpdatePreview();
+}
+
+void CEditTextDlg::FitNeighbours() {
+    if (neighbours_ != nullptr) {
+        neighbours_->resize(kColumnWidth, height() - kColumnGap - neighbours_->y());
+    }
+}
+
+void CEditTextDlg::UpdatePreview() {
+    wrapLine_->clear();
+    const EntryBoxes& boxes = *request_.Boxes;
+    const BoxProfile* box = boxes.BoxOf(request_.FileName, request_.EntryNo);
+    if (box == nullptr) {
+        // A boxes file that does not read gives no boxes: say why, not just none.
+        const bool unreadable = boxes.Read().status == BoxProfileRead::Status::Unreadable;
+        preview_->ShowMessage(unreadable ? UnreadableBoxesText(boxes.WorkFolder(), boxes.Read())
+                                         : kNoBox);
+        return;
+    }
+    QString error;
+    const std::optional<BoxMeasurer> measurer = boxes.MeasurerOf(*box, error);
+    if (!measurer) {
+        preview_->ShowMessage(error);
+        return;
+    }
+    const QString text = RawText(*ui_->currentEdit).replace(kParagraphSeparator, QChar(u'\n'));
+    preview_->ShowLayout(LayOutText(text, *box, *measurer), *box, *measurer, boxes.WorkFolder());
+}
+
+void CEditTextDlg::WrapLines() {
+    const EntryBoxes& boxes = *request_.Boxes;
+    const BoxProfile* box = boxes.BoxOf(request_.FileName, request_.EntryNo);
+    QString error;
+    const std::optional<BoxMeasurer> measurer =
+        box == nullptr ? std::nullopt : boxes.MeasurerOf(*box, error);
+    if (!measurer) {
+        wrapLine_->setText(error);
+        return;
+    }
+    // The edit box holds every break as LF; OK stores a new break in the
+    // text's own form, as it does a typed one.
+    const QString text = RawText(*ui_->currentEdit).replace(kParagraphSeparator, QChar(u'\n'));
+    const WrapResult wrapped = WrapText(text, *box, *measurer, u"\n");
+    if (wrapped.text != text) {
+        // Through the cursor, so one undo takes the whole change back.
+        QTextCursor cursor(ui_->currentEdit->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(wrapped.text);
+    }
+    wrapLine_->setText(wrapped.fits ? QString() : kStillUnfit);
 }
 
 void CEditTextDlg::SetSuggestions(const QList<ShownSuggestion>& suggestions) {

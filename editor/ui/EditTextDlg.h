@@ -3,6 +3,7 @@
 #include "DialogServices.h"
 #include "EditLineBreaks.h"
 #include "EditSuggestions.h"
+#include "NeighbourEntries.h"
 #include "TextTable.h"
 
 #include <QDialog>
@@ -10,11 +11,14 @@
 
 #include <memory>
 
+class BoxPreview;
+class EntryBoxes;
 class QCheckBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace Ui {
 class EditTextDlg;
@@ -39,6 +43,15 @@ struct EditTextRequest {
     // Whether the data file has its original file. An entry whose original
     // wording is empty still has one.
     bool HasOriginalFile = true;
+    // Where the entry stands: the work folder's boxes (shared by the caller,
+    // loaded once per selection), the data file, the entry's number and the
+    // entries around it. Without boxes the dialog shows neither the preview
+    // nor the neighbours.
+    const EntryBoxes* Boxes = nullptr;
+    QString FileName{};
+    int EntryNo = 0;
+    QList<NeighbourEntry> Before{};
+    QList<NeighbourEntry> After{};
 };
 
 // The modal window in which one text is rewritten. It changes no table: OK
@@ -92,6 +105,12 @@ class CEditTextDlg : public QDialog {
     void AddSuggestionList();
     void TakeSuggestion(int index);
     void TakeSuggestionItem(QListWidgetItem* item);
+    // The preview, "改行を整える" and the neighbours in a column at the right.
+    void AddBoxColumn();
+    // The neighbours reach down to the dialog's bottom edge.
+    void FitNeighbours();
+    void UpdatePreview();
+    void WrapLines();
 
     std::unique_ptr<Ui::EditTextDlg> ui_;
     DialogServices services_;
@@ -106,4 +125,8 @@ class CEditTextDlg : public QDialog {
     QLabel* suggestionCaption_ = nullptr;
     QListWidget* suggestionList_ = nullptr;  // directly below the problem line
     QList<ShownSuggestion> suggestions_;
+    BoxPreview* preview_ = nullptr;
+    QPushButton* wrapButton_ = nullptr;
+    QLabel* wrapLine_ = nullptr;  // says when the text does not fit even wrapped
+    NeighbourEntries* neighbours_ = nullptr;
 };

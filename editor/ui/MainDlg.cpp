@@ -1,6 +1,7 @@
 #include "MainDlg.h"
 
 #include "AboutDlg.h"
+#include "BoxesDlg.h"
 #include "CarryOverDlg.h"
 #include "CheckedPack.h"
 #include "DialogServices.h"
@@ -130,6 +131,7 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     connect(&progress_, &ProgressCounter::Counted, this, &CMainDlg::ShowProgress);
     connect(ui_->buttonTmxExport, &QPushButton::clicked, this, &CMainDlg::OnTmxExport);
     connect(ui_->buttonWrap, &QPushButton::clicked, this, &CMainDlg::OnWrap);
+    connect(ui_->buttonBoxes, &QPushButton::clicked, this, &CMainDlg::OnBoxes);
     // Built on the memory's own thread: the slot runs here, queued.
     connect(&TheMemoryService(), &MemoryService::Built, this, &CMainDlg::OnMemoryBuilt);
     RebuildEditorMemory(StartDirectory());
@@ -553,6 +555,12 @@ void CMainDlg::OnWrap() {
     if (WrapEdition(reporter_, AbsoluteWorkFolder())) {
         StartProgressCount();
     }
+}
+
+void CMainDlg::OnBoxes() {
+    CBoxesDlg boxes(AbsoluteWorkFolder(), services_.InjectedReporter(),
+                    QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
+    boxes.exec();
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

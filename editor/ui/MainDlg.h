@@ -86,6 +86,7 @@ class CMainDlg : public QDialog {
     void OnMemoryBuilt();
     void OnSearchReplace();
     void OnWrap();
+    void OnBoxes();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -103,6 +103,8 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
     // The current folder is the edition's work folder, named as the edition.
     consistency_.Load(QDir::current().dirName(), selection_);
     model_->SetConsistency(&consistency_);
+    overflow_.Load(selection_, *reporter_);
+    model_->SetOverflow(&overflow_);
     model_->SetSelection(&selection_);
     ShowRows(QString());
     SetUpKeywords();
@@ -556,7 +558,7 @@ void CSelectTextDlg::UpdateStatus() {
 
 void CSelectTextDlg::ShowRows(const QString& keyword) {
     shownKeyword_ = keyword;
-    model_->SetRows(BuildFilteredRows(selection_, keyword, CurrentFilter()));
+    model_->SetRows(BuildFilteredRows(selection_, keyword, CurrentFilter(), &overflow_));
     ui_->textList->clearSelection();
     ui_->textList->scrollToTop();
     UpdateStatus();
@@ -590,6 +592,15 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
     request.Review = selection_.Status(position) == EntryStatus::Review;
     request.StatesEditable = selection_.StateRefusal().isEmpty();
     request.HasOriginalFile = selection_.HasOriginal();
+    request.Boxes = &overflow_.Boxes();
+    request.FileName = selection_.FileName();
+    request.EntryNo = row.Number;
+    CollectNeighbours(
+        position, selection_.Count(),
+        [this](int p) {
+            return NeighbourEntry{p + 1, selection_.OriginalText(p), selection_.CurrentText(p)};
+        },
+        request.Before, request.After);
     // With a usable original the edit dialog checks the text as it is typed.
     const std::unique_ptr<CEditTextDlg> dialog =
         selection_.HasOriginal()

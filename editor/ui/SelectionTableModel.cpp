@@ -1,7 +1,9 @@
 #include "SelectionTableModel.h"
 
+#include "OverflowCheck.h"
 #include "RowFilter.h"
 #include "SelectionConsistency.h"
+#include "SelectionOverflow.h"
 
 #include <QApplication>
 #include <QFont>
@@ -158,13 +160,18 @@ QVariant SelectionTableModel::MarkerData(const SelectionRow& row, int column, in
     const CheckKinds problems = ProblemsOf(*selection_, position);
     const std::optional<TranslatedPlace> other =
         consistency_ != nullptr ? consistency_->OtherPlace(*selection_, position) : std::nullopt;
+    const QString overflow =
+        overflow_ != nullptr ? overflow_->DetailOf(*selection_, position) : QString();
     if (role == Qt::DecorationRole) {
-        return column == NumberColumn ? StateIcon(position, problems != 0 || other.has_value())
-                                      : QVariant();
+        const bool hasProblems = problems != 0 || other.has_value() || !overflow.isEmpty();
+        return column == NumberColumn ? StateIcon(position, hasProblems) : QVariant();
     }
     QString tip = StateToolTip(position, problems);
     if (other && !tip.isEmpty()) {
         tip += QLatin1Char('\n') + InconsistentText(*other);
+    }
+    if (!overflow.isEmpty() && !tip.isEmpty()) {
+        tip += QLatin1Char('\n') + OverflowProblemText(overflow);
     }
     return tip.isEmpty() ? QVariant() : QVariant(tip);
 }

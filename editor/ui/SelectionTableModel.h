@@ -8,6 +8,7 @@
 #include <QList>
 
 class SelectionConsistency;
+class SelectionOverflow;
 
 // The rows of the text selection list as a table: one row per SelectionRow,
 // four columns as the list shows them. Rows are kept in table order, so the row
@@ -54,6 +55,9 @@ class SelectionTableModel : public QAbstractTableModel {
     // Translations that disagree with others of the edition count as a
     // problem too; null: not checked. Owned by the caller.
     void SetConsistency(const SelectionConsistency* consistency) { consistency_ = consistency; }
+    // Texts that run out of their text box count as a problem too, with how
+    // far over in the tooltip; null: not measured. Owned by the caller.
+    void SetOverflow(const SelectionOverflow* overflow) { overflow_ = overflow; }
     // Every row's markers: an edit can make rows elsewhere disagree.
     void RefreshAllMarkers();
 
@@ -65,6 +69,7 @@ class SelectionTableModel : public QAbstractTableModel {
     QList<SelectionRow> rows_;
     const TextSelection* selection_ = nullptr;
     const SelectionConsistency* consistency_ = nullptr;
+    const SelectionOverflow* overflow_ = nullptr;
     QIcon problemIcon_;
     QIcon reviewIcon_;
     QIcon translatedIcon_;

@@ -37,6 +37,15 @@ if [[ ! -f "$source_dir/.lw-patched" ]]; then
   mkdir -p "$scratch/unpack"
   tar -xf "$(tarball "$orig_prefix.orig" | head -n 1)" -C "$scratch/unpack"
   mv "$scratch/unpack"/* "$source_dir"
+  # Further orig tarballs (orig-NAME) unpack into NAME/ of the source, as
+  # dpkg-source does; Debian's patches may touch them.
+  for component in "$scratch/download/$orig_prefix".orig-*.tar.[gx]z "$scratch/download/$orig_prefix".orig-*.tar.bz2; do
+    [[ -f "$component" ]] || continue
+    name="${component##*.orig-}"
+    name="${name%%.tar.*}"
+    tar -xf "$component" -C "$scratch/unpack"
+    mv "$scratch/unpack"/* "$source_dir/$name"
+  done
   rmdir "$scratch/unpack"
   tar -xf "$(tarball "${package}_${version#*:}.debian" | head -n 1)" -C "$source_dir"
   if [[ -f "$source_dir/debian/patches/series" ]]; then

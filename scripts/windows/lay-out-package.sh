@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # lay-out-package.sh BUILD TARNBOX_EXE PACKAGE
 # Lays out the Windows program folder PACKAGE: Lorewright.exe and lwtext.exe
-# from the cross build tree BUILD, the packer, the Qt and gettext DLLs from
-# the caches, Qt's windows platform plugin and Japanese translations, the
-# mingw runtime and zlib, the README and the three edition folders. Fails when
-# a program or DLL in it imports a DLL that is neither beside it nor Windows'.
+# from the cross build tree BUILD, the packer, the Qt, gettext, FreeType and
+# HarfBuzz DLLs from the caches, Qt's windows platform plugin and Japanese
+# translations, the mingw runtime and zlib, the README and the three edition
+# folders. Fails when a program or DLL in it imports a DLL that is neither
+# beside it nor Windows'.
 set -euo pipefail
 build="$1" tarnbox="$2" package="$3"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -21,6 +22,7 @@ cp "$qt/plugins/platforms/qwindows.dll" "$package/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$package/styles/"
 cp /usr/share/qt6/translations/qtbase_ja.qm "$package/translations/"
 cp "$LW_GETTEXTPO_MINGW_CACHE"/bin/libgettextpo-*.dll "$package/"
+cp "$LW_FONTS_MINGW_CACHE"/bin/libfreetype.dll "$LW_FONTS_MINGW_CACHE"/bin/libharfbuzz.dll "$package/"
 cp "$gcc_runtime/libstdc++-6.dll" "$gcc_runtime/libgcc_s_seh-1.dll" \
   "$sysroot/libwinpthread-1.dll" "$sysroot/zlib1.dll" "$package/"
 x86_64-w64-mingw32-strip --strip-unneeded "$package"/*.exe "$package"/*.dll \

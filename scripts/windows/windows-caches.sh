@@ -9,7 +9,8 @@ lw_upstream_version() { # Debian version -> upstream version without repack suff
 }
 LW_QT_MINGW_CACHE="${LW_QT_MINGW_CACHE:-/var/cache/lorewright/qt-mingw-$(lw_upstream_version "$(dpkg-query -W -f='${Version}' qt6-base-dev)")}"
 LW_GETTEXTPO_MINGW_CACHE="${LW_GETTEXTPO_MINGW_CACHE:-/var/cache/lorewright/gettextpo-mingw-$(lw_upstream_version "$(dpkg-query -W -f='${Version}' gettext)")}"
-export LW_QT_MINGW_CACHE LW_GETTEXTPO_MINGW_CACHE
+LW_FONTS_MINGW_CACHE="${LW_FONTS_MINGW_CACHE:-/var/cache/lorewright/fonts-mingw-$(lw_upstream_version "$(dpkg-query -W -f='${Version}' libfreetype-dev)")-$(lw_upstream_version "$(dpkg-query -W -f='${Version}' libharfbuzz-dev)")}"
+export LW_QT_MINGW_CACHE LW_GETTEXTPO_MINGW_CACHE LW_FONTS_MINGW_CACHE
 
 # True when the Qt cache is complete (the slow part; libgettextpo takes minutes).
 lw_qt_mingw_cache_ready() {

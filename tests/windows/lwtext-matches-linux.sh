@@ -6,7 +6,8 @@
 # Every step must end with the same exit status and print the same output
 # (line ends aside), and afterwards both folders must hold the same files,
 # byte for byte: dump, export, import of an edited text file, PO export, PO
-# import of filled-in translations, stats and check.
+# import of filled-in translations, stats and check, and the text boxes
+# measured with a font and with a width table.
 set -euo pipefail
 lwtext="$1" lwdemo="$2" tarnbox="$3"
 shift 3
@@ -87,6 +88,26 @@ fill_po windows
 run po-import po-import --yes ed ed.po
 run stats stats ed
 run check check ed
+# The text boxes: one measured with the IPA Gothic font the set-up installs
+# (FreeType and HarfBuzz in the package), one with a width table; the first so
+# narrow that translations overflow it.
+for side in linux windows; do
+  mkdir -p "$scratch/$side/ed/fonts"
+  cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$scratch/$side/ed/fonts/game.ttf"
+  printf 'U+0020-U+007E,7\n' >"$scratch/$side/ed/widths.csv"
+  cat >"$scratch/$side/ed/lorewright-boxes.json" <<'JSON'
+{"version": 1, "boxes": [
+  {"files": "*.dat", "entries": "1-20", "font": "fonts/game.ttf", "size": 24,
+   "width": 120, "lines": 1, "wraps": true, "fixed": {"%s": 96}},
+  {"files": "*.dat", "widths": "widths.csv", "default-width": 14, "width": 160,
+   "lines": 2, "wraps": false}
+]}
+JSON
+done
+run boxes boxes ed
+run measure measure --entry 2 ed "$first" "AVA Wagon, %s ffi."
+run "measure with a table" measure --entry 30 ed "$first" "Wagon, %s ffi."
+run "check with boxes" check ed
 run "stats of a missing folder" stats nowhere
 
 if ! diff -r --exclude=.history "$scratch/linux/ed" "$scratch/windows/ed" >&2 ||

@@ -1,4 +1,5 @@
 #include "ReleaseGate.h"
+#include "OverflowBoxes.h"
 #include "Progress.h"
 #include "StateFile.h"
 #include "WorkFolderFixture.h"
@@ -102,6 +103,28 @@ TEST_F(ReleaseGateTest, TheMainListsCountsCarryTheProblems) {
     }
     EXPECT_EQ(ProgressLineText(SumProgress(files)),
               QString::fromUtf8("翻訳済み: 5 / 8 (62.5%)  要確認: 0　⚠問題: 2件"));
+}
+
+// A text that runs out of its box is named with how far over it is, beside
+// its other problems; texts the boxes do not hold are not measured.
+TEST_F(ReleaseGateTest, NamesATextThatRunsOutOfItsBox) {
+    fixture::WriteTestBoxes();
+    WriteFile("0001-0001_0_0.dat", SixByteKeyFile({"", "abcdefgh", "%d abcdefgh", "abcd"}));
+    WriteFile("0001-0001_0_0.dat.org", SixByteKeyFile({"a", "b", "%s c", "d"}));
+    WriteFile("0002-0001_0_0.dat", SixByteKeyFile({"abcdefghijklmnop"}));
+    WriteFile("0002-0001_0_0.dat.org", SixByteKeyFile({"a"}));
+    const EditionProblems found =
+        CheckEdition(QStringLiteral("."), {"0001-0001_0_0.dat", "0002-0001_0_0.dat"});
+    ASSERT_EQ(found.entries.size(), 3);
+    EXPECT_EQ(found.files, 1);
+    EXPECT_EQ(found.entries[1].kinds, KindBit(CheckKind::Overflow));
+    EXPECT_EQ(found.entries[1].overflow, QStringLiteral("30px 超過"));
+    const QString overflow = CheckKindText(CheckKind::Overflow);
+    EXPECT_EQ(SaveGateQuestion(found),
+              "問題のあるテキストが3件あります（1ファイル）。このまま保存しますか？\n\n"
+              "0001-0001_0_0.dat:1 " +
+                  kEmpty + "\n0001-0001_0_0.dat:2 " + overflow + " (30px 超過)" +
+                  "\n0001-0001_0_0.dat:3 " + kPlaceholders + "、" + overflow + " (30px 超過)");
 }
 
 TEST(SaveGateQuestionTest, ListsTenThenCountsTheRest) {
