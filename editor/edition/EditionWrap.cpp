@@ -139,9 +139,11 @@ WrapPlan PlanWrap(const QString& folder, const EntryBoxes& boxes, const QStringL
     // Files are read and wrapped side by side, then put together in list order.
     QList<WrapPlan> parts(names.size());
     PassMeasurers measurers(boxes);
+    // Each thread writes its own slot; the list is never touched as a whole meanwhile.
+    WrapPlan* out = parts.data();
     QThreadPool pool;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        pool.start([&, i] { parts[i] = PlanOneFile(folder, names[i], boxes, measurers); });
+        pool.start([&, out, i] { out[i] = PlanOneFile(folder, names[i], boxes, measurers); });
     }
     pool.waitForDone();
     for (WrapPlan& part : parts) {
