@@ -35,6 +35,7 @@ inline constexpr char kPoImport[] = "po-import";
 inline constexpr char kReplace[] = "replace";
 inline constexpr char kCarryOver[] = "carry-over";
 inline constexpr char kRestore[] = "restore";
+inline constexpr char kWrap[] = "wrap";
 }  // namespace bulkop
 
 // One data file as it was before the operation.

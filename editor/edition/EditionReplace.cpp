@@ -42,18 +42,6 @@ bool ReadTable(const QString& path, TextTable& table) {
     return file.open(QIODevice::ReadOnly) && ReadTextTable(nullptr, file, table) == 1;
 }
 
-// Why `after` cannot replace a text of a file of layout `kind`, if it cannot.
-std::optional<SkipReason> Refusal(DataFileKind kind, const QString& after) {
-    if (after.size() > kMaxTextLength) {
-        return SkipReason::TooLong;
-    }
-    // A zero unit would end the text where the game reads it.
-    if (FirstUnstorableUnit(kind, after) >= 0 || after.contains(QChar(0))) {
-        return SkipReason::Unstorable;
-    }
-    return std::nullopt;
-}
-
 // Makes the changes of one file in `table`; whether any text changed.
 bool PlanFile(const QString& file, const QList<int>& numbers, TextTable& table,
               const TextMatcher& matcher, const QString& replacement, ReplacePlan& plan) {
@@ -67,7 +55,7 @@ bool PlanFile(const QString& file, const QList<int>& numbers, TextTable& table,
         if (after == text) {
             continue;
         }
-        if (const auto reason = Refusal(table.Kind, after)) {
+        if (const auto reason = TextRefusal(table.Kind, after)) {
             plan.skipped.append({file, number, *reason});
             continue;
         }
@@ -90,6 +78,17 @@ bool WriteFile(const QString& path, const TextTable& table) {
 
 }  // namespace
 
+std::optional<SkipReason> TextRefusal(DataFileKind kind, const QString& after) {
+    if (after.size() > kMaxTextLength) {
+        return SkipReason::TooLong;
+    }
+    // A zero unit would end the text where the game reads it.
+    if (FirstUnstorableUnit(kind, after) >= 0 || after.contains(QChar(0))) {
+        return SkipReason::Unstorable;
+    }
+    return std::nullopt;
+}
+
 ReplacePlan PlanReplace(const QString& folder, const QList<EntryRef>& targets,
                         const TextMatcher& matcher, const QString& replacement) {
     ReplacePlan plan;
@@ -110,22 +109,23 @@ ReplacePlan PlanReplace(const QString& folder, const QList<EntryRef>& targets,
     return plan;
 }
 
-ReplaceOutcome ApplyReplace(const QString& folder, const ReplacePlan& plan, Reporter* reporter) {
+ReplaceOutcome WriteTablesAsOperation(const QString& folder, const QString& operation,
+                                      const QStringList& files, const QList<TextTable>& tables,
+                                      Reporter* reporter) {
     ReplaceOutcome outcome;
-    if (plan.files.isEmpty()) {
+    if (files.isEmpty()) {
         return outcome;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    outcome.historyId =
-        BeginBulkOperation(folder, QLatin1String(bulkop::kReplace), plan.files, now, reporter);
+    outcome.historyId = BeginBulkOperation(folder, operation, files, now, reporter);
     if (outcome.historyId.isEmpty()) {
         outcome.status = ReplaceStatus::HistoryFailed;
         return outcome;
     }
     const QDir dir(folder);
-    for (qsizetype i = 0; i < plan.files.size() && i < plan.tables.size(); ++i) {
-        if (!WriteFile(dir.filePath(plan.files[i]), plan.tables[i])) {
-            outcome.failedFiles.append(plan.files[i]);
+    for (qsizetype i = 0; i < files.size() && i < tables.size(); ++i) {
+        if (!WriteFile(dir.filePath(files[i]), tables[i])) {
+            outcome.failedFiles.append(files[i]);
         }
     }
     // Texts that differ may still give the same bytes: then nothing was replaced.
@@ -137,6 +137,11 @@ ReplaceOutcome ApplyReplace(const QString& folder, const ReplacePlan& plan, Repo
                      : changed                      ? ReplaceStatus::Replaced
                                                     : ReplaceStatus::NothingToReplace;
     return outcome;
+}
+
+ReplaceOutcome ApplyReplace(const QString& folder, const ReplacePlan& plan, Reporter* reporter) {
+    return WriteTablesAsOperation(folder, QLatin1String(bulkop::kReplace), plan.files, plan.tables,
+                                  reporter);
 }
 
 QString SkipReasonName(SkipReason reason) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class Reporter;
 
 // The edition-wide replace: every match in the current texts of the chosen
@@ -76,6 +78,16 @@ struct ReplaceOutcome {
 // come out byte for byte as before keeps no record (NothingToReplace).
 ReplaceOutcome ApplyReplace(const QString& folder, const ReplacePlan& plan,
                             Reporter* reporter = nullptr);
+
+// Why `after` cannot stand as a text of a file of layout `kind`, if it cannot.
+std::optional<SkipReason> TextRefusal(DataFileKind kind, const QString& after);
+
+// The writing half of ApplyReplace for any edition-wide operation: `files`
+// (with their new `tables`, in the same order) recorded in the history as one
+// `operation`, then each written whole with its backup. Replaced means written.
+ReplaceOutcome WriteTablesAsOperation(const QString& folder, const QString& operation,
+                                      const QStringList& files, const QList<TextTable>& tables,
+                                      Reporter* reporter = nullptr);
 
 // "too-long" or "unstorable": the reason as lwtext prints it.
 QString SkipReasonName(SkipReason reason);

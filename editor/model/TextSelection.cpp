@@ -187,6 +187,25 @@ EditOutcome TextSelection::SetCurrentText(int position, const QString& text) {
     return Commit({TextChange{position, current_.At(position).Text, text}});
 }
 
+EditOutcome TextSelection::SetTexts(const QList<QPair<int, QString>>& texts) {
+    EditStep step;
+    for (const auto& [position, text] : texts) {
+        if (position < 0 || position >= current_.Count() || text == current_.At(position).Text) {
+            continue;
+        }
+        EditOutcome refused;
+        refused.refusal = UnstorableNotice(text);
+        if (!refused.refusal.isEmpty()) {
+            return refused;
+        }
+        step.append(TextChange{position, current_.At(position).Text, text});
+    }
+    if (step.isEmpty()) {
+        return {};
+    }
+    return Commit(std::move(step));
+}
+
 // Applies a new step and records it. The step keeps only the entries it sets,
 // sharing their texts with the table. A step that sets states is taken only
 // once the state file holds them.

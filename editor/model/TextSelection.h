@@ -102,7 +102,10 @@ class TextSelection {
     EditOutcome RevertEntry(int number, const QString& originalText);
     // Sets the current text of `number` to `text`.
     EditOutcome PasteEntry(int number, const QString& text);
-    // The three above refuse a text the data file cannot store (a TaggedRun
+    // Sets the texts of several entries (0-based positions, each with its new
+    // text) as one undo step, leaving out those that already hold it.
+    EditOutcome SetTexts(const QList<QPair<int, QString>>& texts);
+    // The four above refuse a text the data file cannot store (a TaggedRun
     // file keeps units up to 0x00FF only): the table never holds a change that
     // Save or Cancel could not write. UnstorableNotice tells beforehand.
     QString UnstorableNotice(const QString& text) const;

@@ -3,9 +3,10 @@
 #include <QRegularExpression>
 
 bool BoxProfile::Matches(const QString& fileName, int entryNo) const {
-    if (HasEntryRange() && (entryNo < firstEntry || entryNo > lastEntry)) {
-        return false;
-    }
+    return HoldsEntry(entryNo) && MatchesFile(fileName);
+}
+
+bool BoxProfile::MatchesFile(const QString& fileName) const {
     const QRegularExpression glob(QRegularExpression::wildcardToRegularExpression(files),
                                   QRegularExpression::CaseInsensitiveOption);
     return glob.match(fileName).hasMatch();

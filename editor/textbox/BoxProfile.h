@@ -32,6 +32,12 @@ struct BoxProfile {
     bool UsesFont() const { return !font.isEmpty(); }
     // True when the box holds entry `entryNo` of the file named `fileName`.
     bool Matches(const QString& fileName, int entryNo) const;
+    // The two halves of Matches: the file's name against the glob (the costly
+    // half, worth doing once a file), and the entry against the range.
+    bool MatchesFile(const QString& fileName) const;
+    bool HoldsEntry(int entryNo) const {
+        return !HasEntryRange() || (entryNo >= firstEntry && entryNo <= lastEntry);
+    }
     friend bool operator==(const BoxProfile&, const BoxProfile&) = default;
 };
 

@@ -25,6 +25,26 @@ const BoxProfile* EntryBoxes::BoxOf(const QString& fileName, int entryNo) const 
     return FindBox(boxes_, QFileInfo(fileName).fileName(), entryNo);
 }
 
+FileBoxes EntryBoxes::OfFile(const QString& fileName) const {
+    const QString name = QFileInfo(fileName).fileName();
+    QList<const BoxProfile*> boxes;
+    for (const BoxProfile& box : boxes_) {
+        if (box.MatchesFile(name)) {
+            boxes.append(&box);
+        }
+    }
+    return FileBoxes(std::move(boxes));
+}
+
+const BoxProfile* FileBoxes::BoxOf(int entryNo) const {
+    for (const BoxProfile* box : boxes_) {
+        if (box->HoldsEntry(entryNo)) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
 std::optional<BoxMeasurer> EntryBoxes::MeasurerOf(const BoxProfile& box, QString& error) const {
     return fonts_->Measurer(box, workFolder_, error);
 }

@@ -11,6 +11,20 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+
+// The boxes that may hold entries of one data file, in their order: a pass
+// over all the file's entries matches the file's name once, not per entry.
+class FileBoxes {
+  public:
+    FileBoxes() = default;
+    explicit FileBoxes(QList<const BoxProfile*> boxes) : boxes_(std::move(boxes)) {}
+    // The box of entry `entryNo` (1-based), as EntryBoxes::BoxOf gives it.
+    const BoxProfile* BoxOf(int entryNo) const;
+
+  private:
+    QList<const BoxProfile*> boxes_;
+};
 
 // The boxes of one work folder, for the entries of its data files: which box
 // holds an entry and how a text stands in it. Fonts and width tables are read
@@ -34,6 +48,9 @@ class EntryBoxes {
     // The box of entry `entryNo` (1-based) of the data file named `fileName`
     // (a path's folder is ignored), or nullptr.
     const BoxProfile* BoxOf(const QString& fileName, int entryNo) const;
+    // The boxes of the data file named `fileName` (a path's folder is ignored),
+    // valid while this EntryBoxes lives.
+    FileBoxes OfFile(const QString& fileName) const;
     // The measurer of `box`; nullopt with the reason in `error` when its font
     // or width table does not read.
     std::optional<BoxMeasurer> MeasurerOf(const BoxProfile& box, QString& error) const;

@@ -28,6 +28,7 @@
 #include "TmxExport.h"
 #include "WorkFolder.h"
 #include "WorkGuards.h"
+#include "WrapActions.h"
 #include "ui_MainDlg.h"
 
 #include <QApplication>
@@ -129,6 +130,7 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     firstRunTimer_.start(kFirstRunDelayMs);
     connect(&progress_, &ProgressCounter::Counted, this, &CMainDlg::ShowProgress);
     connect(ui_->buttonTmxExport, &QPushButton::clicked, this, &CMainDlg::OnTmxExport);
+    connect(ui_->buttonWrap, &QPushButton::clicked, this, &CMainDlg::OnWrap);
     connect(ui_->buttonBoxes, &QPushButton::clicked, this, &CMainDlg::OnBoxes);
     // Built on the memory's own thread: the slot runs here, queued.
     connect(&TheMemoryService(), &MemoryService::Built, this, &CMainDlg::OnMemoryBuilt);
@@ -255,6 +257,7 @@ void CMainDlg::SetListState(bool hasDataFiles) {
     ui_->buttonPoImport->setEnabled(hasDataFiles);
     ui_->buttonSearchReplace->setEnabled(hasDataFiles);
     ui_->buttonCarryOver->setEnabled(hasDataFiles);
+    ui_->buttonWrap->setEnabled(hasDataFiles);
 }
 
 void CMainDlg::SetProgressText(const QString& text) {
@@ -546,6 +549,12 @@ void CMainDlg::OnSearchReplace() {
     search.exec();
     // A replace, or an edit made from a hit, may have changed texts.
     StartProgressCount();
+}
+
+void CMainDlg::OnWrap() {
+    if (WrapEdition(reporter_, AbsoluteWorkFolder())) {
+        StartProgressCount();
+    }
 }
 
 void CMainDlg::OnBoxes() {

@@ -85,6 +85,7 @@ class CMainDlg : public QDialog {
     void OnTmxExport();
     void OnMemoryBuilt();
     void OnSearchReplace();
+    void OnWrap();
     void OnBoxes();
 
   protected:

@@ -8,12 +8,14 @@
 #include "EditTextDlg.h"
 #include "EditorState.h"
 #include "ElidedText.h"
+#include "EntryBoxes.h"
 #include "EntryStateTexts.h"
 #include "LineBreakForms.h"
 #include "MemoryService.h"
 #include "MessageBoxReporter.h"
 #include "SelectTextMenu.h"
 #include "SelectionTableModel.h"
+#include "SelectionWrap.h"
 #include "ui_SelectTextDlg.h"
 
 #include <QAbstractItemView>
@@ -692,6 +694,9 @@ void CSelectTextDlg::RunCommand(int command) {
         case kRevertCommand:
             Revert();
             break;
+        case kWrapCommand:
+            WrapSelected();
+            break;
         case kUndoCommand:
             Undo();
             break;
@@ -747,6 +752,26 @@ void CSelectTextDlg::Revert() {
     }
     const SelectionRow& shown = model_->Row(row);
     ShowOutcome(selection_.RevertEntry(shown.Number, shown.OriginalText));
+}
+
+void CSelectTextDlg::WrapSelected() {
+    QList<int> numbers;
+    for (const QModelIndex& index : ui_->textList->selectionModel()->selectedRows()) {
+        numbers.append(model_->Row(index.row()).Number);
+    }
+    if (numbers.isEmpty()) {
+        return;
+    }
+    // The work folder is current while a selection is open.
+    const SelectionWrap wrap =
+        WrapSelectionEntries(selection_, numbers, EntryBoxes::Load(QDir::currentPath()));
+    ShowOutcome(wrap.edit);
+    const QString message = SelectionWrapMessage(wrap);
+    if (!wrap.problem.isEmpty()) {
+        reporter_->Error(message);
+    } else if (!message.isEmpty()) {
+        reporter_->Information(message);
+    }
 }
 
 void CSelectTextDlg::Undo() {

@@ -93,6 +93,8 @@ class CSelectTextDlg : public QDialog {
     void Copy();
     void Paste();
     void Revert();
+    // 改行を整える for the selected rows, as one undo step.
+    void WrapSelected();
     int StateTarget();
     void ToggleTranslated();
     void ToggleReview();

@@ -18,12 +18,14 @@ inline constexpr int kNextUnchangedCommand = 32777;
 inline constexpr int kToggleTranslatedCommand = 32778;
 inline constexpr int kToggleReviewCommand = 32779;
 inline constexpr int kNoteCommand = 32780;
+inline constexpr int kWrapCommand = 32781;
 
 inline constexpr MenuItemResource kSelectTextMenu[] = {
     {kCopyCommand, "コピー(&C)", "Ctrl+C"},
     {kPasteCommand, "貼り付け(&P)", "Ctrl+V"},
     {0, nullptr},
     {kRevertCommand, "原文に戻す(&R)", "Del"},
+    {kWrapCommand, "改行を整える"},
     {0, nullptr},
     {kUndoCommand, "元に戻す", "Ctrl+Z"},
     {kRedoCommand, "やり直し", "Ctrl+Y"},

@@ -7,6 +7,7 @@
 #include "StateCommands.h"
 #include "SearchCommands.h"
 #include "TerminalReporter.h"
+#include "WrapCommand.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -45,13 +46,15 @@ constexpr char kUsage[] =
     "       lwtext keep-version DIR    copy DIR into versions/ beside it, print the copy\n"
     "       lwtext history DIR         list the bulk operations that can be taken back\n"
     "       lwtext restore [--yes] DIR ID  take back bulk operation ID\n"
+    "       lwtext wrap [--dry-run] [--yes] DIR [FILE]\n"
+    "                                  put line breaks where the text boxes need them\n"
 #ifdef LW_WITH_TEXTBOX
     "       lwtext boxes DIR           print the text boxes of DIR (lorewright-boxes.json)\n"
     "       lwtext measure [--entry N] DIR FILE TEXT\n"
     "                                  print how TEXT stands in the box of entry N of FILE\n"
 #endif
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import,\n"
-    "replace, carry-over and restore ask before they change anything, export before it\n"
+    "replace, carry-over, restore and wrap ask before they change anything, export before it\n"
     "replaces text files edited since it wrote them; --yes answers the question in\n"
     "advance.\n";
 
@@ -139,6 +142,7 @@ constexpr CommandRow kCommands[] = {
     {"keep-version", KeepVersionCommand},
     {"history", HistoryCommand},
     {"restore", RestoreCommand},
+    {"wrap", WrapCommand},
 #ifdef LW_WITH_TEXTBOX
     {"boxes", BoxesCommand},
     {"measure", MeasureCommand},

@@ -44,6 +44,29 @@ TEST_F(EntryBoxesTest, LaysOutOnlyTheEntriesItsBoxesHold) {
     EXPECT_EQ(layout->pixelsOver, 0);
 }
 
+TEST_F(EntryBoxesTest, AFilesBoxesGiveEachEntryTheBoxBoxOfGives) {
+    // A second box after the first, for every entry of every file.
+    WriteFile(dir_.filePath("lorewright-boxes.json"),
+              R"({"version": 1, "boxes": [
+                  {"files": "0003-*.dat", "entries": "2-5", "widths": "widths.csv",
+                   "default-width": 10, "width": 50, "lines": 2, "wraps": true},
+                  {"files": "*.dat", "widths": "widths.csv", "default-width": 10,
+                   "width": 90, "lines": 1, "wraps": false}]})");
+    const EntryBoxes boxes = EntryBoxes::Load(dir_.path());
+    ASSERT_EQ(boxes.Boxes().size(), 2);
+    for (const QString& file :
+         {u"0003-a.dat"_qs, dir_.filePath("0003-B.DAT"), u"0004-a.dat"_qs, u"0003-a.txt"_qs}) {
+        const FileBoxes ofFile = boxes.OfFile(file);
+        for (int entry = 1; entry <= 7; ++entry) {
+            EXPECT_EQ(ofFile.BoxOf(entry), boxes.BoxOf(file, entry))
+                << file.toStdString() << " " << entry;
+        }
+    }
+    EXPECT_EQ(boxes.OfFile("0003-a.dat").BoxOf(3), &boxes.Boxes()[0]);
+    EXPECT_EQ(boxes.OfFile("0003-a.dat").BoxOf(6), &boxes.Boxes()[1]);
+    EXPECT_EQ(boxes.OfFile("0003-a.txt").BoxOf(1), nullptr);
+}
+
 TEST_F(EntryBoxesTest, AMissingTableIsSaidAndAnUnreadableFileGivesNoBoxes) {
     QFile::remove(dir_.filePath("widths.csv"));
     QString error;

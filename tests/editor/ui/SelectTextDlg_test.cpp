@@ -387,9 +387,10 @@ TEST_F(SelectTextDlgTest, TheContextMenuHasTheThreeCommandsAndGreysPasteWithoutT
         EXPECT_TRUE(MenuAction(menu, QStringLiteral("コピー(&C)"))->isEnabled());
         EXPECT_TRUE(MenuAction(menu, QStringLiteral("原文に戻す(&R)"))->isEnabled());
     });
-    EXPECT_EQ(texts, (QStringList{"コピー(&C)", "貼り付け(&P)", "-", "原文に戻す(&R)", "-",
-                                  "元に戻す", "やり直し", "-", "次の未変更の行へ(&N)", "-",
-                                  "翻訳済みにする", "要確認にする", "メモ..."}));
+    EXPECT_EQ(texts,
+              (QStringList{"コピー(&C)", "貼り付け(&P)", "-", "原文に戻す(&R)", "改行を整える", "-",
+                           "元に戻す", "やり直し", "-", "次の未変更の行へ(&N)", "-",
+                           "翻訳済みにする", "要確認にする", "メモ..."}));
     EXPECT_FALSE(pasteEnabled);
     QGuiApplication::clipboard()->setText("t");
     RightClick(*dialog, [&](QMenu* menu) {
