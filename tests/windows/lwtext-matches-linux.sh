@@ -7,7 +7,7 @@
 # (line ends aside), and afterwards both folders must hold the same files,
 # byte for byte: dump, export, import of an edited text file, PO export, PO
 # import of filled-in translations, stats and check, and the text boxes
-# measured with a font and with a width table.
+# measured with a font and with a width table, and their texts wrapped.
 set -euo pipefail
 lwtext="$1" lwdemo="$2" tarnbox="$3"
 shift 3
@@ -108,6 +108,8 @@ run boxes boxes ed
 run measure measure --entry 2 ed "$first" "AVA Wagon, %s ffi."
 run "measure with a table" measure --entry 30 ed "$first" "Wagon, %s ffi."
 run "check with boxes" check ed
+run "wrap, dry run" wrap --dry-run ed
+run wrap wrap --yes ed
 run "stats of a missing folder" stats nowhere
 
 if ! diff -r --exclude=.history "$scratch/linux/ed" "$scratch/windows/ed" >&2 ||
