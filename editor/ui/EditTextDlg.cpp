@@ -7,6 +7,7 @@
 #include "EditorState.h"
 #include "EntryBoxes.h"
 #include "LineBreakForms.h"
+#include "OverflowCheck.h"
 #include "StorableText.h"
 #include "TextChecks.h"
 #include "ui_EditTextDlg.h"
@@ -336,7 +337,15 @@ void CEditTextDlg::TakeSuggestion(int index) {
 }
 
 void CEditTextDlg::ShowProblems() {
-    const QStringList texts = CheckKindTexts(CheckText(request_.OriginalText, EditedText(), kind_));
+    const QString edited = EditedText();
+    QStringList texts = CheckKindTexts(CheckText(request_.OriginalText, edited, kind_));
+    if (request_.Boxes != nullptr) {
+        const QString over = OverflowOf(*request_.Boxes, request_.FileName, request_.EntryNo - 1,
+                                        request_.OriginalText, edited);
+        if (!over.isEmpty()) {
+            texts << OverflowProblemText(over);
+        }
+    }
     problems_->setText(
         texts.isEmpty() ? QString() : QStringLiteral("問題: ") + texts.join(QStringLiteral("、")));
 }

@@ -59,6 +59,7 @@ class BoxPreviewTest : public ::testing::Test {
     }
     static BoxPreview* Preview(QDialog& d) { return d.findChild<BoxPreview*>("boxPreview"); }
     static QString Caption(QDialog& d) { return d.findChild<QLabel*>("overflowLabel")->text(); }
+    static QString ProblemLine(QDialog& d) { return d.findChild<QLabel*>("problemLabel")->text(); }
     // Pixels of the preview drawn in the overflow's red.
     static int RedPixels(QDialog& d) {
         const QImage image = Preview(d)->grab().toImage();
@@ -89,6 +90,9 @@ TEST_F(BoxPreviewTest, TypingPastTheEdgeMarksTheOverflowAndShorteningTakesItAway
     QTest::keyClicks(box, "W");
     EXPECT_EQ(Caption(dialog), QStringLiteral("30px 超過"));
     EXPECT_GT(RedPixels(dialog), 0);
+    EXPECT_TRUE(ProblemLine(dialog).contains(
+        QStringLiteral("テキストボックスからはみ出しています (30px 超過)")))
+        << ProblemLine(dialog).toStdString();
 
     // A second line of a box of one.
     QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
@@ -100,6 +104,8 @@ TEST_F(BoxPreviewTest, TypingPastTheEdgeMarksTheOverflowAndShorteningTakesItAway
     }
     EXPECT_EQ(Caption(dialog), "");
     EXPECT_EQ(RedPixels(dialog), 0);
+    EXPECT_FALSE(ProblemLine(dialog).contains(QStringLiteral("テキストボックス")))
+        << ProblemLine(dialog).toStdString();
 }
 
 TEST_F(BoxPreviewTest, AnEntryWithoutABoxSaysSoAndCannotBeWrapped) {
