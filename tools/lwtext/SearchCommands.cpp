@@ -1,6 +1,7 @@
 #include "SearchCommands.h"
 
 #include "BulkHistory.h"
+#include "ChangeJson.h"
 #include "Commands.h"
 #include "EditionReplace.h"
 #include "EditionSearch.h"
@@ -110,19 +111,13 @@ int Prepare(const QString& folder, const QString& pattern, const MatchOptions& m
     return kExitOk;
 }
 
-void AppendEntry(QByteArray& out, const QString& file, int number) {
-    out.append("{\"file\": ");
-    AppendJsonString(out, file);
-    out.append(", \"no\": ").append(QByteArray::number(number));
-}
-
 QByteArray SearchJson(const SearchResult& result) {
     QByteArray out("{\"count\": ");
     out.append(QByteArray::number(result.hits.size())).append(", \"hits\": [");
     for (qsizetype i = 0; i < result.hits.size(); ++i) {
         const SearchHit& hit = result.hits[i];
         out.append(i == 0 ? "" : ", ");
-        AppendEntry(out, hit.file, hit.number);
+        AppendEntryHead(out, hit.file, hit.number);
         out.append(", \"original\": ");
         if (hit.hasOriginal) {
             AppendJsonString(out, hit.original);
@@ -139,25 +134,12 @@ QByteArray SearchJson(const SearchResult& result) {
 
 // The changes made (or that a dry run would make): those of files written.
 QByteArray ReplaceJson(const ReplacePlan& plan, const QStringList& written) {
-    QByteArray out("{\"changed\": [");
-    bool first = true;
-    for (const ReplaceChange& change : plan.changed) {
-        if (!written.contains(change.file)) {
-            continue;
-        }
-        out.append(first ? "" : ", ");
-        first = false;
-        AppendEntry(out, change.file, change.number);
-        out.append(", \"before\": ");
-        AppendJsonString(out, change.before);
-        out.append(", \"after\": ");
-        AppendJsonString(out, change.after);
-        out.append('}');
-    }
-    out.append("], \"skipped\": [");
+    QByteArray out("{");
+    AppendChanged(out, plan.changed, written);
+    out.append(", \"skipped\": [");
     for (qsizetype i = 0; i < plan.skipped.size(); ++i) {
         out.append(i == 0 ? "" : ", ");
-        AppendEntry(out, plan.skipped[i].file, plan.skipped[i].number);
+        AppendEntryHead(out, plan.skipped[i].file, plan.skipped[i].number);
         out.append(", \"reason\": ");
         AppendJsonString(out, SkipReasonName(plan.skipped[i].reason));
         out.append('}');

@@ -2,6 +2,7 @@
 
 #include "BoxProfileFile.h"
 #include "BulkHistory.h"
+#include "ChangeJson.h"
 #include "Commands.h"
 #include "EntryBoxes.h"
 #include "Json.h"
@@ -49,33 +50,14 @@ QString ParseWrapOptions(const QStringList& args, WrapOptions& options) {
     return {};
 }
 
-void AppendEntry(QByteArray& out, const QString& file, int number) {
-    out.append("{\"file\": ");
-    AppendJsonString(out, file);
-    out.append(", \"no\": ").append(QByteArray::number(number));
-}
-
 // The changes of the files in `written`, and every text that does not fit.
 QByteArray WrapJson(const WrapPlan& plan, const QStringList& written) {
-    QByteArray out("{\"changed\": [");
-    bool first = true;
-    for (const ReplaceChange& change : plan.changed) {
-        if (!written.contains(change.file)) {
-            continue;
-        }
-        out.append(first ? "" : ", ");
-        first = false;
-        AppendEntry(out, change.file, change.number);
-        out.append(", \"before\": ");
-        AppendJsonString(out, change.before);
-        out.append(", \"after\": ");
-        AppendJsonString(out, change.after);
-        out.append('}');
-    }
-    out.append("], \"unfit\": [");
+    QByteArray out("{");
+    AppendChanged(out, plan.changed, written);
+    out.append(", \"unfit\": [");
     for (qsizetype i = 0; i < plan.unfit.size(); ++i) {
         out.append(i == 0 ? "" : ", ");
-        AppendEntry(out, plan.unfit[i].file, plan.unfit[i].number);
+        AppendEntryHead(out, plan.unfit[i].file, plan.unfit[i].number);
         out.append('}');
     }
     out.append("], \"files\": ").append(QByteArray::number(written.size())).append("}\n");
