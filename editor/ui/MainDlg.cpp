@@ -258,6 +258,8 @@ void CMainDlg::SetListState(bool hasDataFiles) {
     ui_->buttonSearchReplace->setEnabled(hasDataFiles);
     ui_->buttonCarryOver->setEnabled(hasDataFiles);
     ui_->buttonWrap->setEnabled(hasDataFiles);
+    ui_->buttonGlossary->setEnabled(hasDataFiles);
+    ui_->buttonVariants->setEnabled(hasDataFiles);
 }
 
 void CMainDlg::SetProgressText(const QString& text) {
