@@ -21,6 +21,7 @@
 #include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace {
 
@@ -37,6 +38,9 @@ constexpr int kSuggestionLines = 5;
 constexpr int kSuggestionFrame = 6;
 const QString kSuggestionCaption = QStringLiteral("訳の候補");
 const QString kNoSuggestion = QStringLiteral("候補なし");
+const QString kTermCaption = QStringLiteral("用語");
+const QString kNoTerm = QStringLiteral("用語なし");
+const QString kNoWorkFolder = QStringLiteral("用語集の場所がないため追加できません");
 const QString kWrapCaption = QStringLiteral("改行を整える");
 const QString kStillUnfit = QStringLiteral("改行を整えてもボックスに収まりません");
 const QString kNoBox = QStringLiteral("この項目にはボックスがありません");
@@ -90,6 +94,10 @@ CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent, Reporter* 
     ui_->originalEdit->setPlainText(hasOriginal ? request_.OriginalText : kNoOriginalText);
     ui_->replaceAllCheck->setEnabled(hasOriginal);
     ui_->currentEdit->setPlainText(shown_.text);
+    terms_ = request_.Terms;
+    if (hasOriginal) {
+        shownOriginal_ = RawText(*ui_->originalEdit).replace(kParagraphSeparator, QChar(u'\n'));
+    }
     shownCurrent_ = RawText(*ui_->currentEdit);
     // Every edit starts unticked: a replace-all left on from an earlier text
     // would change entries the user never looked at.
@@ -100,6 +108,7 @@ CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent, Reporter* 
     }
 
     AddSuggestionList();
+    ShowTerms();
     if (request_.Boxes != nullptr) {
         AddBoxColumn();
     }
@@ -148,7 +157,9 @@ void CEditTextDlg::AddProblemLine() {
     problems_->setGeometry(box.x(), box.bottom() + 1 + kProblemGap, box.width(), lineHeight);
     // The suggestions sit under the problem line.
     for (QWidget* below :
-         {static_cast<QWidget*>(suggestionCaption_), static_cast<QWidget*>(suggestionList_)}) {
+         {static_cast<QWidget*>(suggestionCaption_), static_cast<QWidget*>(suggestionList_),
+          static_cast<QWidget*>(termCaption_), static_cast<QWidget*>(termNotice_),
+          static_cast<QWidget*>(termList_)}) {
         below->move(below->x(), below->y() + lineHeight + kProblemGap);
     }
     MakeRoomAboveButtons(lineHeight + kProblemGap);
@@ -194,19 +205,21 @@ void CEditTextDlg::AddStateControls() {
 }
 
 void CEditTextDlg::AddSuggestionList() {
-    // A caption and a list below the text boxes; the check box and the
-    // buttons move down.
+    // A caption and a list below the text boxes, the terms' beside them; the
+    // check box and the buttons move down.
     const QRect box = ui_->currentEdit->geometry();
     const int lineHeight = fontMetrics().height();
+    const int listWidth = (box.width() - kProblemGap) / 2;
     suggestionCaption_ = new QLabel(kSuggestionCaption, this);
     suggestionCaption_->setObjectName(QStringLiteral("suggestionCaption"));
-    suggestionCaption_->setGeometry(box.x(), box.bottom() + 1 + kProblemGap, box.width(),
-                                    lineHeight);
+    suggestionCaption_->setGeometry(box.x(), box.bottom() + 1 + kProblemGap, listWidth, lineHeight);
     suggestionList_ = new QListWidget(this);
     suggestionList_->setObjectName(QStringLiteral("suggestionList"));
     const int listHeight = kSuggestionLines * lineHeight + kSuggestionFrame;
-    suggestionList_->setGeometry(box.x(), suggestionCaption_->geometry().bottom() + 1, box.width(),
+    suggestionList_->setGeometry(box.x(), suggestionCaption_->geometry().bottom() + 1, listWidth,
                                  listHeight);
+    const int termLeft = box.x() + listWidth + kProblemGap;
+    AddTermList(termLeft, box.right() + 1 - termLeft);
     suggestionList_->setFocusPolicy(Qt::ClickFocus);
     suggestionCaption_->setBuddy(suggestionList_);
     const int added = lineHeight + listHeight + kProblemGap;
@@ -224,6 +237,105 @@ void CEditTextDlg::AddSuggestionList() {
         connect(key, &QShortcut::activated, this, [this, i] { TakeSuggestion(i); });
     }
     SetSuggestions({});
+}
+
+void CEditTextDlg::AddTermList(int left, int width) {
+    const QRect caption = suggestionCaption_->geometry();
+    termCaption_ = new QLabel(kTermCaption, this);
+    termCaption_->setObjectName(QStringLiteral("termCaption"));
+    termCaption_->adjustSize();
+    termCaption_->setGeometry(left, caption.y(), termCaption_->width(), caption.height());
+    const int noticeLeft = left + termCaption_->width() + kProblemGap;
+    termNotice_ = new QLabel(this);
+    termNotice_->setObjectName(QStringLiteral("termNotice"));
+    termNotice_->setGeometry(noticeLeft, caption.y(), left + width - noticeLeft, caption.height());
+    termList_ = new QListWidget(this);
+    termList_->setObjectName(QStringLiteral("termList"));
+    termList_->setGeometry(left, suggestionList_->y(), width, suggestionList_->height());
+    termList_->setFocusPolicy(Qt::ClickFocus);
+    termCaption_->setBuddy(termList_);
+    connect(termList_, &QListWidget::itemDoubleClicked, this, &CEditTextDlg::InsertTermItem);
+    for (int i = 0; i < kTermKeys; ++i) {
+        auto* key = new QShortcut(
+            QKeySequence(Qt::CTRL | Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)), this);
+        connect(key, &QShortcut::activated, this, [this, i] { InsertTerm(i); });
+    }
+    auto* add = new QShortcut(QKeySequence(QString::fromLatin1(kAddTermShortcut)), this);
+    connect(add, &QShortcut::activated, this, &CEditTextDlg::AddSelectedTerm);
+}
+
+void CEditTextDlg::ShowTerms() {
+    shownTerms_ = terms_ != nullptr ? TermsFor(*terms_, shownOriginal_) : QList<ShownTerm>();
+    termList_->clear();
+    for (int i = 0; i < shownTerms_.size(); ++i) {
+        const QString line = TermLine(i, shownTerms_[i]);
+        auto* item = new QListWidgetItem(line, termList_);
+        item->setData(Qt::UserRole, i);
+        item->setToolTip(line);
+    }
+    if (shownTerms_.isEmpty()) {
+        auto* item = new QListWidgetItem(kNoTerm, termList_);
+        item->setFlags(Qt::NoItemFlags);
+    }
+    // Underlined where they stand; the original's box is read-only, so the
+    // marks never move.
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const TermSpan& span : TermSpans(shownTerms_)) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(ui_->originalEdit->document());
+        mark.cursor.setPosition(static_cast<int>(span.at));
+        mark.cursor.setPosition(static_cast<int>(span.at + span.length), QTextCursor::KeepAnchor);
+        mark.format.setFontUnderline(true);
+        marks.append(mark);
+    }
+    ui_->originalEdit->setExtraSelections(marks);
+}
+
+void CEditTextDlg::InsertTermItem(QListWidgetItem* item) {
+    if (item != nullptr && item->data(Qt::UserRole).isValid()) {
+        InsertTerm(item->data(Qt::UserRole).toInt());
+    }
+}
+
+void CEditTextDlg::InsertTerm(int index) {
+    if (index < 0 || index >= shownTerms_.size()) {
+        return;
+    }
+    const QString text = TermInsertion(shownTerms_[index], shownOriginal_);
+    if (text.isEmpty()) {
+        return;
+    }
+    // At the cursor, over what is selected, as typing would.
+    QTextCursor cursor = ui_->currentEdit->textCursor();
+    cursor.insertText(text);
+    ui_->currentEdit->setTextCursor(cursor);
+    ui_->currentEdit->setFocus();
+}
+
+void CEditTextDlg::AddSelectedTerm() {
+    if (request_.WorkFolder.isEmpty() || !request_.HasOriginalFile) {
+        termNotice_->setText(kNoWorkFolder);
+        return;
+    }
+    const TermAddition added =
+        AddTermFromSelection(request_.WorkFolder, ui_->originalEdit->textCursor().selectedText(),
+                             ui_->currentEdit->textCursor().selectedText());
+    if (added.fileFault) {
+        termNotice_->clear();
+        services_.TheReporter()->Notice(added.message);
+        return;
+    }
+    termNotice_->setText(added.message);
+    termNotice_->setToolTip(added.message);
+    if (!added.saved) {
+        return;
+    }
+    termsChanged_ = true;
+    terms_ = std::make_shared<const GlossaryMatcher>(added.glossary);
+    ShowTerms();
+    if (problems_ != nullptr) {
+        ShowProblems();
+    }
 }
 
 void CEditTextDlg::AddBoxColumn() {

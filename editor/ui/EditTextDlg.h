@@ -3,6 +3,7 @@
 #include "DialogServices.h"
 #include "EditLineBreaks.h"
 #include "EditSuggestions.h"
+#include "EditTerms.h"
 #include "NeighbourEntries.h"
 #include "TextTable.h"
 
@@ -52,6 +53,11 @@ struct EditTextRequest {
     int EntryNo = 0;
     QList<NeighbourEntry> Before{};
     QList<NeighbourEntry> After{};
+    // The work folder's glossary: the original's terms are underlined and
+    // listed beside the suggestions. Null: no glossary.
+    std::shared_ptr<const GlossaryMatcher> Terms{};
+    // Where a term added with Ctrl+Alt+T is saved; empty: none is added.
+    QString WorkFolder{};
 };
 
 // The modal window in which one text is rewritten. It changes no table: OK
@@ -91,6 +97,14 @@ class CEditTextDlg : public QDialog {
     static constexpr int kSuggestionKeys = 5;
     void SetSuggestions(const QList<ShownSuggestion>& suggestions);
 
+    // The terms of the original: Ctrl+Alt+1.. inserts the first kTermKeys at
+    // the cursor; Ctrl+Alt+T adds the text selected in the original, with the
+    // one selected in the translation, to the glossary.
+    static constexpr int kTermKeys = 5;
+    static constexpr char kAddTermShortcut[] = "Ctrl+Alt+T";
+    // Whether a term was added to the glossary file from this dialog.
+    bool TermsChanged() const { return termsChanged_; }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -105,6 +119,12 @@ class CEditTextDlg : public QDialog {
     void AddSuggestionList();
     void TakeSuggestion(int index);
     void TakeSuggestionItem(QListWidgetItem* item);
+    // The term list beside the suggestions, `left` and `width` in pixels.
+    void AddTermList(int left, int width);
+    void ShowTerms();
+    void InsertTerm(int index);
+    void InsertTermItem(QListWidgetItem* item);
+    void AddSelectedTerm();
     // The preview, "改行を整える" and the neighbours in a column at the right.
     void AddBoxColumn();
     // The neighbours reach down to the dialog's bottom edge.
@@ -125,6 +145,13 @@ class CEditTextDlg : public QDialog {
     QLabel* suggestionCaption_ = nullptr;
     QListWidget* suggestionList_ = nullptr;  // directly below the problem line
     QList<ShownSuggestion> suggestions_;
+    QLabel* termCaption_ = nullptr;
+    QLabel* termNotice_ = nullptr;  // what the last Ctrl+Alt+T did
+    QListWidget* termList_ = nullptr;
+    std::shared_ptr<const GlossaryMatcher> terms_;
+    QString shownOriginal_;  // the original as its box holds it, breaks as LF
+    QList<ShownTerm> shownTerms_;
+    bool termsChanged_ = false;
     BoxPreview* preview_ = nullptr;
     QPushButton* wrapButton_ = nullptr;
     QLabel* wrapLine_ = nullptr;  // says when the text does not fit even wrapped

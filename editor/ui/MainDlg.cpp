@@ -10,6 +10,7 @@
 #include "Editions.h"
 #include "ElidedText.h"
 #include "FileDialogFolders.h"
+#include "GlossaryDlg.h"
 #include "HistoryActions.h"
 #include "HistoryDlg.h"
 #include "InitDlg.h"
@@ -119,6 +120,7 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     connect(ui_->buttonPoImport, &QPushButton::clicked, this, &CMainDlg::OnPoImport);
     connect(ui_->buttonCarryOver, &QPushButton::clicked, this, &CMainDlg::OnCarryOver);
     connect(ui_->buttonHistory, &QPushButton::clicked, this, &CMainDlg::OnHistory);
+    connect(ui_->buttonGlossary, &QPushButton::clicked, this, &CMainDlg::OnGlossary);
     connect(ui_->buttonAbout, &QPushButton::clicked, this, &CMainDlg::OnAbout);
     connect(ui_->buttonSetup, &QPushButton::clicked, this, &CMainDlg::OnSetup);
     connect(ui_->listFiles, &QTreeWidget::itemDoubleClicked, this, &CMainDlg::OnOpenTextSelection);
@@ -563,6 +565,12 @@ void CMainDlg::OnBoxes() {
     CBoxesDlg boxes(AbsoluteWorkFolder(), services_.InjectedReporter(),
                     QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
     boxes.exec();
+}
+
+void CMainDlg::OnGlossary() {
+    CGlossaryDlg glossary(AbsoluteWorkFolder(), services_.InjectedReporter(),
+                          services_.InjectedChooser(), this);
+    glossary.exec();
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

@@ -595,6 +595,9 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
     request.Boxes = &overflow_.Boxes();
     request.FileName = selection_.FileName();
     request.EntryNo = row.Number;
+    // The current folder is the edition's work folder.
+    request.WorkFolder = QDir::currentPath();
+    request.Terms = editTerms_.Matcher(request.WorkFolder);
     CollectNeighbours(
         position, selection_.Count(),
         [this](int p) {

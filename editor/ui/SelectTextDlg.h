@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogServices.h"
+#include "GlossaryCache.h"
 #include "RowFilter.h"
 #include "SelectionConsistency.h"
 #include "SelectionOverflow.h"
@@ -133,6 +134,7 @@ class CSelectTextDlg : public QDialog {
     TextSelection selection_;
     SelectionConsistency consistency_;  // translations that disagree, for the markers
     SelectionOverflow overflow_;        // texts that run out of their boxes, for the markers
+    GlossaryCache editTerms_;           // the glossary the edit dialog underlines and lists
     QStringList keywords_;              // the keyword list behind the combo box; [0] is ""
     bool popupShown_ = false;           // the keyword list is (or was just) dropped down
     bool open_ = false;
