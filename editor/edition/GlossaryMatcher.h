@@ -16,6 +16,9 @@ struct TermMatch {
     int term = 0;          // index into the glossary's Terms()
     qsizetype at = 0;      // UTF-16 offset in the text
     qsizetype length = 0;  // UTF-16 units
+    // With FindInTranslation: which of the term's targets stands there; -1
+    // for the source of a keep term.
+    int target = -1;
 };
 
 class GlossaryMatcher {
@@ -32,6 +35,10 @@ class GlossaryMatcher {
     // Every term whose source stands in `original`, in text order (a term
     // inside a longer one is reported too).
     QList<TermMatch> FindInOriginal(QStringView original) const;
+    // Every translation the glossary names that stands in `translation`, by
+    // the same rules and in text order: the targets of preferred and
+    // forbidden terms and the sources of keep terms (which stay as they are).
+    QList<TermMatch> FindInTranslation(QStringView translation) const;
 
   private:
     struct Impl;
