@@ -28,7 +28,6 @@ const QString kAdminStatusType = QStringLiteral("administrativeStatus");
 const QString kAdminPreferred = QStringLiteral("preferredTerm-admn-sts");
 const QString kAdminDeprecated = QStringLiteral("deprecatedTerm-admn-sts");
 const QString kAdminSuperseded = QStringLiteral("supersededTerm-admn-sts");
-const QString kTermIdPrefix = QStringLiteral("term-");
 
 // A reader turns a CR written as it is into LF, so every CR goes out as a
 // character reference and comes back unchanged.
@@ -83,9 +82,10 @@ QString AdminStatusOf(TermStatus status) {
 // The source in the first <langSet> and the targets together in the second,
 // as synonyms of one language: a reader that takes the second <langSet> as
 // the target gets the first translation.
-void WriteTermEntry(QXmlStreamWriter& xml, const GlossaryTerm& term, int number) {
+// No id: numbering would renumber every later entry when one goes, and the
+// file should diff and merge line by line.
+void WriteTermEntry(QXmlStreamWriter& xml, const GlossaryTerm& term) {
     xml.writeStartElement(QStringLiteral("termEntry"));
-    xml.writeAttribute(QStringLiteral("id"), kTermIdPrefix + QString::number(number));
     if (!term.note.isEmpty()) {
         WriteTextElement(xml, QStringLiteral("note"), term.note);
     }
@@ -398,11 +398,10 @@ QByteArray WriteTbx(const Glossary& glossary) {
     WriteHeader(xml);
     xml.writeStartElement(QStringLiteral("text"));
     xml.writeStartElement(QStringLiteral("body"));
-    int number = 0;
     for (const GlossaryTerm& term : glossary.Terms()) {
         // WriteGlossaryFile refuses such a glossary before it gets here.
         if (IsXmlTerm(term)) {
-            WriteTermEntry(xml, term, ++number);
+            WriteTermEntry(xml, term);
         }
     }
     xml.writeEndDocument();
