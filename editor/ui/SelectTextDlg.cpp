@@ -105,6 +105,8 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
     model_->SetConsistency(&consistency_);
     overflow_.Load(selection_, *reporter_);
     model_->SetOverflow(&overflow_);
+    glossary_.Load(selection_, *reporter_);
+    model_->SetGlossary(&glossary_);
     model_->SetSelection(&selection_);
     ShowRows(QString());
     SetUpKeywords();
@@ -558,7 +560,8 @@ void CSelectTextDlg::UpdateStatus() {
 
 void CSelectTextDlg::ShowRows(const QString& keyword) {
     shownKeyword_ = keyword;
-    model_->SetRows(BuildFilteredRows(selection_, keyword, CurrentFilter(), &overflow_));
+    model_->SetRows(
+        BuildFilteredRows(selection_, keyword, CurrentFilter(), &overflow_, &glossary_));
     ui_->textList->clearSelection();
     ui_->textList->scrollToTop();
     UpdateStatus();

@@ -8,6 +8,7 @@
 #include "StateCommands.h"
 #include "SearchCommands.h"
 #include "TerminalReporter.h"
+#include "TermsCommand.h"
 #include "WrapCommand.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,7 @@ constexpr char kUsage[] =
     "                                  SOURCE [TARGET...]   add a term or change its targets\n"
     "       lwtext glossary DIR remove SOURCE   remove every term of SOURCE\n"
     "       lwtext glossary DIR import|export FILE   terms from or to a .tbx or .csv file\n"
+    "       lwtext terms DIR FILE NO   print the glossary's terms found in an entry's original\n"
 #ifdef LW_WITH_TEXTBOX
     "       lwtext boxes DIR           print the text boxes of DIR (lorewright-boxes.json)\n"
     "       lwtext measure [--entry N] DIR FILE TEXT\n"
@@ -150,6 +152,7 @@ constexpr CommandRow kCommands[] = {
     {"restore", RestoreCommand},
     {"wrap", WrapCommand},
     {"glossary", GlossaryCommand},
+    {"terms", TermsCommand},
 #ifdef LW_WITH_TEXTBOX
     {"boxes", BoxesCommand},
     {"measure", MeasureCommand},
