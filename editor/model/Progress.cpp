@@ -1,5 +1,6 @@
 #include "Progress.h"
 
+#include "GlossaryCheck.h"
 #include "OverflowCheck.h"
 #include "StorableText.h"
 #include "TextChecks.h"
@@ -13,11 +14,15 @@
 namespace {
 constexpr double kPercent = 100.0;
 
-// Changed entries with a problem: each counts once, whether the checks flag
-// it, it runs out of its box, or both.
-int CountProblems(const TablePair& pair, const EntryBoxes& boxes) {
+// Changed entries with a problem: each counts once, whether the checks or
+// the glossary flag it, it runs out of its box, or all of these.
+int CountProblems(const TablePair& pair, const EntryBoxes& boxes, const GlossaryMatcher* glossary) {
     QSet<int> positions;
-    for (const EntryProblem& problem : CheckTables(pair.original, pair.current)) {
+    QList<EntryProblem> problems = CheckTables(pair.original, pair.current);
+    if (glossary != nullptr) {
+        problems += CheckGlossaryTables(*glossary, pair.original, pair.current);
+    }
+    for (const EntryProblem& problem : problems) {
         positions.insert(problem.position);
     }
     for (const EntryOverflow& over : CheckOverflow(boxes, pair.name, pair.original, pair.current)) {
@@ -27,7 +32,8 @@ int CountProblems(const TablePair& pair, const EntryBoxes& boxes) {
 }
 }  // namespace
 
-FileProgress CountProgress(const TablePair& pair, const EntryBoxes& boxes) {
+FileProgress CountProgress(const TablePair& pair, const EntryBoxes& boxes,
+                           const GlossaryMatcher* glossary) {
     FileProgress file;
     file.name = pair.name;
     file.readable = pair.readable;
@@ -49,35 +55,43 @@ FileProgress CountProgress(const TablePair& pair, const EntryBoxes& boxes) {
                     break;
             }
         }
-        file.problems = CountProblems(pair, boxes);
+        file.problems = CountProblems(pair, boxes, glossary);
     }
     return file;
 }
 
 FileProgress FileProgressOf(const QString& folder, const QString& name) {
-    return CountProgress(LoadTablePair(folder, name), EntryBoxes::Load(folder));
+    const FolderGlossary glossary = LoadFolderGlossary(folder);
+    return CountProgress(LoadTablePair(folder, name), EntryBoxes::Load(folder),
+                         glossary.matcher.get());
 }
 
 namespace {
-// The boxes of one counting pass, read by whichever of its threads comes
-// first (not by the caller, which may be the window's), then shared: each
-// font is read once per pass.
-struct PassBoxes {
+// The boxes and glossary of one counting pass, read by whichever of its
+// threads comes first (not by the caller, which may be the window's), then
+// shared: each font and the glossary are read once per pass.
+struct PassChecks {
     std::once_flag once;
     EntryBoxes boxes;
+    FolderGlossary glossary;
 
-    const EntryBoxes& Of(const QString& folder) {
-        std::call_once(once, [&] { boxes = EntryBoxes::Load(folder); });
-        return boxes;
+    const PassChecks& Of(const QString& folder) {
+        std::call_once(once, [&] {
+            boxes = EntryBoxes::Load(folder);
+            glossary = LoadFolderGlossary(folder);
+        });
+        return *this;
     }
 };
 
 // Files are read and counted on every core; the results keep the names' order.
 QFuture<FileProgress> CountFiles(QThreadPool* pool, const QString& folder,
                                  const QStringList& names) {
-    auto pass = std::make_shared<PassBoxes>();
+    auto pass = std::make_shared<PassChecks>();
     return QtConcurrent::mapped(pool, names, [folder, pass](const QString& name) {
-        return CountProgress(LoadTablePair(folder, name), pass->Of(folder));
+        const PassChecks& checks = pass->Of(folder);
+        return CountProgress(LoadTablePair(folder, name), checks.boxes,
+                             checks.glossary.matcher.get());
     });
 }
 }  // namespace

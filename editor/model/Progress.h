@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryBoxes.h"
+#include "GlossaryMatcher.h"
 #include "WorkFolder.h"
 
 #include <QFuture>
@@ -42,12 +43,15 @@ struct ProgressTotal {
     qint64 problems = 0;
 };
 
-// A changed text that runs out of its box in `boxes` is a problem too.
-FileProgress CountProgress(const TablePair& pair, const EntryBoxes& boxes = EntryBoxes());
+// A changed text that runs out of its box in `boxes`, or that `glossary`'s
+// checks flag, is a problem too.
+FileProgress CountProgress(const TablePair& pair, const EntryBoxes& boxes = EntryBoxes(),
+                           const GlossaryMatcher* glossary = nullptr);
 // Reads `folder`/`name` and its original file and counts them, with the
-// folder's text boxes.
+// folder's text boxes and glossary (one that does not read checks nothing).
 FileProgress FileProgressOf(const QString& folder, const QString& name);
-// Every listed data file of `folder`, in list order; the boxes are read once.
+// Every listed data file of `folder`, in list order; the boxes and the
+// glossary are read once.
 QList<FileProgress> FolderProgress(const QString& folder);
 ProgressTotal SumProgress(const QList<FileProgress>& files);
 

@@ -1,5 +1,6 @@
 #include "ReleaseGate.h"
 
+#include "GlossaryCheck.h"
 #include "OverflowCheck.h"
 #include "WorkFolder.h"
 
@@ -34,16 +35,29 @@ void AppendListed(QStringList& lines, const QList<EditionProblem>& entries,
     }
 }
 
+// What checks an edition's texts besides their originals, read once per pass.
+struct EditionChecks {
+    EntryBoxes boxes;
+    FolderGlossary glossary;
+};
+
 // The problems of one table in entry order: the checks of each text against
-// its original, and the texts that run out of their boxes.
-QList<EditionProblem> TableProblems(const EntryBoxes& boxes, const TablePair& pair,
+// its original and the glossary, and the texts that run out of their boxes.
+QList<EditionProblem> TableProblems(const EditionChecks& checks, const TablePair& pair,
                                     QStringList& unmeasured) {
     QMap<int, EditionProblem> found;
-    for (const EntryProblem& problem : CheckTables(pair.original, pair.current)) {
-        found[problem.position] = {pair.name, problem.position + 1, problem.kinds, QString()};
+    QList<EntryProblem> problems = CheckTables(pair.original, pair.current);
+    if (checks.glossary.matcher != nullptr) {
+        problems += CheckGlossaryTables(*checks.glossary.matcher, pair.original, pair.current);
+    }
+    for (const EntryProblem& problem : problems) {
+        EditionProblem& entry = found[problem.position];
+        entry.file = pair.name;
+        entry.number = problem.position + 1;
+        entry.kinds |= problem.kinds;
     }
     for (const EntryOverflow& over :
-         CheckOverflow(boxes, pair.name, pair.original, pair.current, &unmeasured)) {
+         CheckOverflow(checks.boxes, pair.name, pair.original, pair.current, &unmeasured)) {
         EditionProblem& problem = found[over.position];
         problem.file = pair.name;
         problem.number = over.position + 1;
@@ -98,6 +112,10 @@ QStringList UnmeasuredLines(const EditionProblems& p) {
             QStringLiteral("フォントか幅の表を読めません（その箱のはみ出しは調べていません）: ") +
             why);
     }
+    if (!p.glossaryUnreadable.isEmpty()) {
+        lines.append(QStringLiteral("用語集を読めません（用語はチェックしていません）: ") +
+                     p.glossaryUnreadable);
+    }
     return lines;
 }
 
@@ -105,17 +123,18 @@ QStringList UnmeasuredLines(const EditionProblems& p) {
 
 EditionProblems CheckEdition(const QString& folder, const QStringList& names) {
     EditionProblems result;
-    // One set of boxes for the pass: each font is read once.
-    const EntryBoxes boxes = EntryBoxes::Load(folder);
-    if (boxes.Read().status == BoxProfileRead::Status::Unreadable) {
-        result.boxesUnreadable = BoxesUnreadableText(folder, boxes.Read());
+    // One set of boxes and one glossary for the pass: each font is read once.
+    const EditionChecks checks{EntryBoxes::Load(folder), LoadFolderGlossary(folder)};
+    if (checks.boxes.Read().status == BoxProfileRead::Status::Unreadable) {
+        result.boxesUnreadable = BoxesUnreadableText(folder, checks.boxes.Read());
     }
+    result.glossaryUnreadable = checks.glossary.unreadable;
     for (const QString& name : names) {
         const TablePair pair = LoadTablePair(folder, name);
         if (!pair.readable || !pair.hasOriginal) {
             continue;
         }
-        const QList<EditionProblem> found = TableProblems(boxes, pair, result.boxesUnmeasured);
+        const QList<EditionProblem> found = TableProblems(checks, pair, result.boxesUnmeasured);
         result.entries.append(found);
         result.files += found.isEmpty() ? 0 : 1;
         CollectReview(pair, result);
@@ -139,10 +158,12 @@ QString SaveGateQuestion(const EditionProblems& problems) {
 
 QString SaveGateStoppedText(const EditionProblems& problems) {
     if (problems.entries.isEmpty() && problems.review.isEmpty()) {
-        return problems.boxesUnreadable.isEmpty()
-                   ? QStringLiteral("フォントか幅の表を読めないため、cffを保存しませんでした")
-                   : QStringLiteral(
-                         "テキストボックスの設定を読めないため、cffを保存しませんでした");
+        if (!problems.boxesUnreadable.isEmpty()) {
+            return QStringLiteral("テキストボックスの設定を読めないため、cffを保存しませんでした");
+        }
+        return problems.boxesUnmeasured.isEmpty()
+                   ? QStringLiteral("用語集を読めないため、cffを保存しませんでした")
+                   : QStringLiteral("フォントか幅の表を読めないため、cffを保存しませんでした");
     }
     const QString which = problems.entries.isEmpty() ? QStringLiteral("要確認のテキスト")
                           : problems.review.isEmpty()

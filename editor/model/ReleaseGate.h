@@ -30,12 +30,15 @@ struct EditionProblems {
     // Why boxes that hold some of the files could not measure their texts (a
     // font or width table that does not read), each once.
     QStringList boxesUnmeasured = QStringList();
+    // "PATH:LINE: REASON" when the folder's glossary.tbx does not read: then
+    // no text was checked against it, and the question says so.
+    QString glossaryUnreadable = QString();
 };
 
 // Checks the data files `names` of `folder` against their usable originals,
-// and their texts against the folder's text boxes; files without an original,
-// or that do not read, have no problems to count, and a boxes file that does
-// not read measures nothing.
+// and their texts against the folder's text boxes and glossary; files without
+// an original, or that do not read, have no problems to count, and a boxes
+// file or glossary that does not read checks nothing of its own.
 EditionProblems CheckEdition(const QString& folder, const QStringList& names);
 
 // The most problems, and the most entries to review, the question lists one
@@ -45,10 +48,10 @@ inline constexpr int kListedProblems = 10;
 // "問題のあるテキストがN件あります（Mファイル）。" and/or
 // "要確認のテキストがN件あります（Mファイル）。", then "このまま保存しますか？";
 // then the first kListedProblems problems as "file:No. kind" lines and the
-// first entries to review as "file:No. 要確認". A boxes file, font or width
-// table that does not read is named in a line of its own before all that, and
-// asks the question even when there is nothing else. Empty when there is none
-// of these.
+// first entries to review as "file:No. 要確認". A boxes file, font, width
+// table or glossary that does not read is named in a line of its own before
+// all that, and asks the question even when there is nothing else. Empty when
+// there is none of these.
 QString SaveGateQuestion(const EditionProblems& problems);
 // The status line when the question was answered No.
 QString SaveGateStoppedText(const EditionProblems& problems);

@@ -1,5 +1,6 @@
 #include "RowFilter.h"
 
+#include "SelectionGlossary.h"
 #include "SelectionOverflow.h"
 
 QStringList RowFilterTexts() {
@@ -25,7 +26,7 @@ CheckKinds ProblemsOf(const TextSelection& selection, int position) {
 }
 
 bool PassesFilter(const TextSelection& selection, int position, RowFilter filter,
-                  const SelectionOverflow* overflow) {
+                  const SelectionOverflow* overflow, const SelectionGlossary* glossary) {
     switch (filter) {
         case RowFilter::All:
             return true;
@@ -38,6 +39,7 @@ bool PassesFilter(const TextSelection& selection, int position, RowFilter filter
             return selection.HasOriginal() && selection.Status(position) == EntryStatus::Review;
         case RowFilter::Problems:
             return ProblemsOf(selection, position) != 0 ||
+                   (glossary != nullptr && glossary->KindsOf(selection, position) != 0) ||
                    (overflow != nullptr && !overflow->DetailOf(selection, position).isEmpty());
         case RowFilter::Notes:
             return selection.HasOriginal() && !selection.Note(position).isEmpty();
@@ -46,7 +48,8 @@ bool PassesFilter(const TextSelection& selection, int position, RowFilter filter
 }
 
 QList<SelectionRow> BuildFilteredRows(const TextSelection& selection, const QString& keyword,
-                                      RowFilter filter, const SelectionOverflow* overflow) {
+                                      RowFilter filter, const SelectionOverflow* overflow,
+                                      const SelectionGlossary* glossary) {
     if (filter == RowFilter::All) {
         return selection.BuildRows(keyword);
     }
@@ -57,7 +60,7 @@ QList<SelectionRow> BuildFilteredRows(const TextSelection& selection, const QStr
     const QString lower = TextSelection::LowerCase(keyword);
     for (int i = 0; i < selection.Count(); ++i) {
         // The cheap test first: most rows fall to the filter before the search.
-        if (!PassesFilter(selection, i, filter, overflow) ||
+        if (!PassesFilter(selection, i, filter, overflow, glossary) ||
             (!lower.isEmpty() && !selection.MatchesKeyword(i, lower))) {
             continue;
         }

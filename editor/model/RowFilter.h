@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class SelectionGlossary;
 class SelectionOverflow;
 
 // The state of each entry of an open text selection, and the choice beside the
@@ -26,14 +27,16 @@ enum class EntryChange { NoOriginal, Unchanged, Changed };
 EntryChange ChangeOf(const TextSelection& selection, int position);
 // The problems of entry `position` against its original; 0 without one.
 CheckKinds ProblemsOf(const TextSelection& selection, int position);
-// With `overflow`, a text that runs out of its box has a problem too.
+// With `overflow`, a text that runs out of its box has a problem too; with
+// `glossary`, a text the glossary's checks flag.
 bool PassesFilter(const TextSelection& selection, int position, RowFilter filter,
-                  const SelectionOverflow* overflow = nullptr);
+                  const SelectionOverflow* overflow = nullptr,
+                  const SelectionGlossary* glossary = nullptr);
 
 // The rows for `keyword` (as BuildRows takes it) that also pass `filter`.
 QList<SelectionRow> BuildFilteredRows(const TextSelection& selection, const QString& keyword,
-                                      RowFilter filter,
-                                      const SelectionOverflow* overflow = nullptr);
+                                      RowFilter filter, const SelectionOverflow* overflow = nullptr,
+                                      const SelectionGlossary* glossary = nullptr);
 
 // Number of changed entries in the whole table.
 int CountChanged(const TextSelection& selection);

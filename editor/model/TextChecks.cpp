@@ -162,7 +162,8 @@ bool BreakFormDiffers(const CheckedText& t) {
 }
 
 // A kind that one entry beside its original cannot show: the edition-wide
-// rule (Consistency.h) or the entry's text box (OverflowCheck.h) sets it.
+// rule (Consistency.h), the entry's text box (OverflowCheck.h) or the
+// glossary (GlossaryCheck.h) sets it.
 bool NeverAlone(const CheckedText&) {
     return false;
 }
@@ -185,6 +186,9 @@ constexpr KindInfo kKinds[] = {
     {"break-form", "改行の形式が原文と違います", BreakFormDiffers},
     {"inconsistent", "同じ原文に別の訳があります", NeverAlone},
     {"overflow", "テキストボックスからはみ出しています", NeverAlone},
+    {"term", "用語集の訳語が使われていません", NeverAlone},
+    {"forbidden", "使用禁止の訳語が使われています", NeverAlone},
+    {"untranslated-term", "原文のまま残す用語が訳文にありません", NeverAlone},
 };
 static_assert(std::size(kKinds) == static_cast<size_t>(CheckKind::Count));
 

@@ -27,6 +27,12 @@ enum class CheckKind : int {
     // A line wider than the entry's text box, or more lines than it shows,
     // once laid out as the game lays it out (OverflowCheck.h measures it).
     Overflow,
+    // The glossary's kinds (GlossaryCheck.h): a preferred term of the original
+    // without any of its translations, a forbidden translation, a term to keep
+    // as it is missing from the translation.
+    Term,
+    Forbidden,
+    UntranslatedTerm,
     Count
 };
 

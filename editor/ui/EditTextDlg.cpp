@@ -6,6 +6,7 @@
 #include "DialogUnits.h"
 #include "EditorState.h"
 #include "EntryBoxes.h"
+#include "GlossaryCheck.h"
 #include "LineBreakForms.h"
 #include "OverflowCheck.h"
 #include "StorableText.h"
@@ -450,7 +451,11 @@ void CEditTextDlg::TakeSuggestion(int index) {
 
 void CEditTextDlg::ShowProblems() {
     const QString edited = EditedText();
-    QStringList texts = CheckKindTexts(CheckText(request_.OriginalText, edited, kind_));
+    CheckKinds kinds = CheckText(request_.OriginalText, edited, kind_);
+    if (terms_ != nullptr) {
+        kinds |= CheckGlossaryText(*terms_, request_.OriginalText, edited);
+    }
+    QStringList texts = CheckKindTexts(kinds);
     if (request_.Boxes != nullptr) {
         const QString over = OverflowOf(*request_.Boxes, request_.FileName, request_.EntryNo - 1,
                                         request_.OriginalText, edited);

@@ -105,6 +105,8 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
     model_->SetConsistency(&consistency_);
     overflow_.Load(selection_, *reporter_);
     model_->SetOverflow(&overflow_);
+    glossary_.Load(selection_, *reporter_);
+    model_->SetGlossary(&glossary_);
     model_->SetSelection(&selection_);
     ShowRows(QString());
     SetUpKeywords();
@@ -558,7 +560,8 @@ void CSelectTextDlg::UpdateStatus() {
 
 void CSelectTextDlg::ShowRows(const QString& keyword) {
     shownKeyword_ = keyword;
-    model_->SetRows(BuildFilteredRows(selection_, keyword, CurrentFilter(), &overflow_));
+    model_->SetRows(
+        BuildFilteredRows(selection_, keyword, CurrentFilter(), &overflow_, &glossary_));
     ui_->textList->clearSelection();
     ui_->textList->scrollToTop();
     UpdateStatus();
@@ -595,8 +598,8 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
     request.Boxes = &overflow_.Boxes();
     request.FileName = selection_.FileName();
     request.EntryNo = row.Number;
-    // The current folder is the edition's work folder.
-    request.WorkFolder = QDir::currentPath();
+    // The glossary of the data file's folder, as the list's checks read it.
+    request.WorkFolder = QFileInfo(selection_.FileName()).absolutePath();
     request.Terms = editTerms_.Matcher(request.WorkFolder);
     CollectNeighbours(
         position, selection_.Count(),
@@ -617,7 +620,13 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
     editor.SetSuggestions(SuggestionsFor(memory ? memory->memory.get() : nullptr,
                                          QDir::current().dirName(), selection_.FileName(),
                                          row.Number, row.OriginalText));
-    if (editor.exec() != 1) {
+    const int result = editor.exec();
+    if (editor.TermsChanged()) {
+        // A term added from the edit dialog counts in the list's checks at once.
+        glossary_.Load(selection_, *reporter_);
+        model_->RefreshAllMarkers();
+    }
+    if (result != 1) {
         return;
     }
     const bool replaceAll = TheEditorState().ReplaceAllSameOriginal;

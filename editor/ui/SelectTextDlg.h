@@ -4,6 +4,7 @@
 #include "GlossaryCache.h"
 #include "RowFilter.h"
 #include "SelectionConsistency.h"
+#include "SelectionGlossary.h"
 #include "SelectionOverflow.h"
 #include "TextSelection.h"
 
@@ -134,6 +135,7 @@ class CSelectTextDlg : public QDialog {
     TextSelection selection_;
     SelectionConsistency consistency_;  // translations that disagree, for the markers
     SelectionOverflow overflow_;        // texts that run out of their boxes, for the markers
+    SelectionGlossary glossary_;        // the glossary's checks, for the markers
     GlossaryCache editTerms_;           // the glossary the edit dialog underlines and lists
     QStringList keywords_;              // the keyword list behind the combo box; [0] is ""
     bool popupShown_ = false;           // the keyword list is (or was just) dropped down

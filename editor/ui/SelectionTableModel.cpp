@@ -3,6 +3,7 @@
 #include "OverflowCheck.h"
 #include "RowFilter.h"
 #include "SelectionConsistency.h"
+#include "SelectionGlossary.h"
 #include "SelectionOverflow.h"
 
 #include <QApplication>
@@ -157,7 +158,9 @@ QVariant SelectionTableModel::MarkerData(const SelectionRow& row, int column, in
         bold.setBold(true);
         return bold;
     }
-    const CheckKinds problems = ProblemsOf(*selection_, position);
+    const CheckKinds problems =
+        ProblemsOf(*selection_, position) |
+        (glossary_ != nullptr ? glossary_->KindsOf(*selection_, position) : 0);
     const std::optional<TranslatedPlace> other =
         consistency_ != nullptr ? consistency_->OtherPlace(*selection_, position) : std::nullopt;
     const QString overflow =

@@ -8,6 +8,7 @@
 #include <QList>
 
 class SelectionConsistency;
+class SelectionGlossary;
 class SelectionOverflow;
 
 // The rows of the text selection list as a table: one row per SelectionRow,
@@ -58,6 +59,7 @@ class SelectionTableModel : public QAbstractTableModel {
     // Texts that run out of their text box count as a problem too, with how
     // far over in the tooltip; null: not measured. Owned by the caller.
     void SetOverflow(const SelectionOverflow* overflow) { overflow_ = overflow; }
+    void SetGlossary(const SelectionGlossary* glossary) { glossary_ = glossary; }
     // Every row's markers: an edit can make rows elsewhere disagree.
     void RefreshAllMarkers();
 
@@ -70,6 +72,7 @@ class SelectionTableModel : public QAbstractTableModel {
     const TextSelection* selection_ = nullptr;
     const SelectionConsistency* consistency_ = nullptr;
     const SelectionOverflow* overflow_ = nullptr;
+    const SelectionGlossary* glossary_ = nullptr;
     QIcon problemIcon_;
     QIcon reviewIcon_;
     QIcon translatedIcon_;

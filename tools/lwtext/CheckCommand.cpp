@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "Consistency.h"
+#include "GlossaryCheck.h"
 #include "Json.h"
 #include "OverflowCheck.h"
 #include "TextChecks.h"
@@ -39,23 +40,34 @@ void AppendProblem(QByteArray& out, const QString& file, int position, const Fou
     out.append("}");
 }
 
+// What checks the texts besides their originals, read once for the run.
+struct FolderChecks {
+    ConsistencyIndex consistency;
+    EntryBoxes boxes;
+    FolderGlossary glossary;
+};
+
 // The problems of one table's entries by position: the checks against the
-// originals, translations that disagree with others of the edition, and
-// texts that run out of their boxes.
-QMap<int, Found> TableProblems(const TablePair& pair, const ConsistencyIndex& consistency,
-                               const EntryBoxes& boxes, QStringList& unmeasured) {
+// originals and the glossary, translations that disagree with others of the
+// edition, and texts that run out of their boxes.
+QMap<int, Found> TableProblems(const TablePair& pair, const FolderChecks& checks,
+                               QStringList& unmeasured) {
     QMap<int, Found> found;
-    for (const EntryProblem& problem : CheckTables(pair.original, pair.current)) {
+    QList<EntryProblem> problems = CheckTables(pair.original, pair.current);
+    if (checks.glossary.matcher != nullptr) {
+        problems += CheckGlossaryTables(*checks.glossary.matcher, pair.original, pair.current);
+    }
+    for (const EntryProblem& problem : problems) {
         found[problem.position].kinds |= problem.kinds;
     }
     for (int i = 0; i < pair.current.Count(); ++i) {
         if (pair.Status(i) == EntryStatus::Translated &&
-            consistency.OtherPlace(pair.original.At(i).Text, pair.current.At(i).Text)) {
+            checks.consistency.OtherPlace(pair.original.At(i).Text, pair.current.At(i).Text)) {
             found[i].kinds |= KindBit(CheckKind::Inconsistent);
         }
     }
     for (const EntryOverflow& over :
-         CheckOverflow(boxes, pair.name, pair.original, pair.current, &unmeasured)) {
+         CheckOverflow(checks.boxes, pair.name, pair.original, pair.current, &unmeasured)) {
         found[over.position].kinds |= KindBit(CheckKind::Overflow);
         found[over.position].overflow = over.detail;
     }
@@ -69,15 +81,22 @@ int CheckCommand(const QString& folder) {
         return kExitNoFolder;
     }
     // One set of boxes for the run: each font is read once.
-    const EntryBoxes boxes = EntryBoxes::Load(folder);
-    if (boxes.Read().status == BoxProfileRead::Status::Unreadable) {
-        Note(BoxesUnreadableText(folder, boxes.Read()));
+    FolderChecks checks{ConsistencyIndex(), EntryBoxes::Load(folder), FolderGlossary()};
+    if (checks.boxes.Read().status == BoxProfileRead::Status::Unreadable) {
+        Note(BoxesUnreadableText(folder, checks.boxes.Read()));
         return kExitNoFolder;
+    }
+    // A glossary that does not read leaves its kinds unchecked: the other
+    // checks are still told, and the exit status says the run was not whole.
+    checks.glossary = LoadFolderGlossary(folder);
+    if (!checks.glossary.unreadable.isEmpty()) {
+        Note(checks.glossary.unreadable +
+             QStringLiteral("; the glossary's terms were not checked"));
     }
     QByteArray out("{\"problems\": [");
     int found = 0;
     QStringList unmeasured;  // fonts and tables that do not read, said once each
-    const ConsistencyIndex consistency = IndexFolder(folder);
+    checks.consistency = IndexFolder(folder);
     for (const QString& name : ListDataFiles(folder)) {
         const TablePair pair = LoadTablePair(folder, name);
         if (!pair.readable) {
@@ -88,7 +107,7 @@ int CheckCommand(const QString& folder) {
             Note(QStringLiteral("%1: no usable original file, skipped").arg(name));
             continue;
         }
-        const QMap<int, Found> problems = TableProblems(pair, consistency, boxes, unmeasured);
+        const QMap<int, Found> problems = TableProblems(pair, checks, unmeasured);
         for (auto it = problems.cbegin(); it != problems.cend(); ++it) {
             out.append(found++ == 0 ? "" : ", ");
             AppendProblem(out, name, it.key(), it.value());
@@ -100,5 +119,8 @@ int CheckCommand(const QString& folder) {
     }
     out.append("]}\n");
     std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
+    if (!checks.glossary.unreadable.isEmpty()) {
+        return kExitNoFolder;
+    }
     return found == 0 ? kExitOk : kExitFailed;
 }

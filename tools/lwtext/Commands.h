@@ -8,7 +8,8 @@ class Reporter;
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
-// check: the folder to check is not there, or its boxes file does not read.
+// check: the folder to check is not there, or its boxes file or glossary does
+// not read.
 inline constexpr int kExitNoFolder = 3;
 
 // Prints the table of one data file as JSON on stdout.

@@ -1,12 +1,14 @@
 #include "BoxCommands.h"
 #include "CarryOverCommands.h"
 #include "Commands.h"
+#include "GlossaryCommands.h"
 #include "MemoryCommands.h"
 #include "HistoryCommands.h"
 #include "PoCommands.h"
 #include "StateCommands.h"
 #include "SearchCommands.h"
 #include "TerminalReporter.h"
+#include "TermsCommand.h"
 #include "WrapCommand.h"
 
 #include <QCoreApplication>
@@ -48,6 +50,12 @@ constexpr char kUsage[] =
     "       lwtext restore [--yes] DIR ID  take back bulk operation ID\n"
     "       lwtext wrap [--dry-run] [--yes] DIR [FILE]\n"
     "                                  put line breaks where the text boxes need them\n"
+    "       lwtext glossary DIR list   print the terms of the glossary of DIR (glossary.tbx)\n"
+    "       lwtext glossary DIR add [--note N] [--status preferred|forbidden|keep]\n"
+    "                                  SOURCE [TARGET...]   add a term or change its targets\n"
+    "       lwtext glossary DIR remove SOURCE   remove every term of SOURCE\n"
+    "       lwtext glossary DIR import|export FILE   terms from or to a .tbx or .csv file\n"
+    "       lwtext terms DIR FILE NO   print the glossary's terms found in an entry's original\n"
 #ifdef LW_WITH_TEXTBOX
     "       lwtext boxes DIR           print the text boxes of DIR (lorewright-boxes.json)\n"
     "       lwtext measure [--entry N] DIR FILE TEXT\n"
@@ -143,6 +151,8 @@ constexpr CommandRow kCommands[] = {
     {"history", HistoryCommand},
     {"restore", RestoreCommand},
     {"wrap", WrapCommand},
+    {"glossary", GlossaryCommand},
+    {"terms", TermsCommand},
 #ifdef LW_WITH_TEXTBOX
     {"boxes", BoxesCommand},
     {"measure", MeasureCommand},

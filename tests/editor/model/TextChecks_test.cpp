@@ -117,15 +117,17 @@ TEST(CheckParts, KindsHaveNamesAndJapaneseTexts) {
     const CheckKinds all = KindBit(CheckKind::Count) - 1;
     EXPECT_EQ(CheckKindNames(all),
               QStringList({"line-breaks", "placeholders", "whitespace", "empty", "too-long",
-                           "unstorable", "control", "break-form", "inconsistent", "overflow"}));
+                           "unstorable", "control", "break-form", "inconsistent", "overflow",
+                           "term", "forbidden", "untranslated-term"}));
     const QStringList texts = CheckKindTexts(all);
-    ASSERT_EQ(texts.size(), 10);
+    ASSERT_EQ(texts.size(), 13);
     EXPECT_EQ(texts[0], QString::fromUtf8("改行の数が原文と違います"));
     EXPECT_EQ(texts[6], QString::fromUtf8("制御文字が原文と違います"));
     EXPECT_EQ(texts[7], QString::fromUtf8("改行の形式が原文と違います"));
     EXPECT_EQ(texts[8], QString::fromUtf8("同じ原文に別の訳があります"));
     EXPECT_EQ(texts[9], QString::fromUtf8("テキストボックスからはみ出しています"));
-    EXPECT_EQ(QSet<QString>(texts.cbegin(), texts.cend()).size(), 10);
+    EXPECT_EQ(texts[10], QString::fromUtf8("用語集の訳語が使われていません"));
+    EXPECT_EQ(QSet<QString>(texts.cbegin(), texts.cend()).size(), 13);
 }
 
 TEST(CheckTables, ListsChangedEntriesWithProblemsOnlyWhenCountsMatch) {

@@ -117,6 +117,25 @@ TEST_F(EditDialogTermsTest, TermsAreUnderlinedListedAndInserted) {
     EXPECT_EQ(current->toPlainText(), QStringLiteral("エンバーポーション & Runeveil"));
 }
 
+// The term check in the problem line: there while the translation holds none
+// of the term's translations, gone once Ctrl+Alt+1 puts one in.
+TEST_F(EditDialogTermsTest, TermCheckGoesOnceTheTermIsInserted) {
+    EditTextRequest request{"3", "Drink the Ember Potion", "飲め"};
+    request.Terms = std::make_shared<const GlossaryMatcher>(kGlossary);
+    CEditTextDlg dialog(request, WordKeyed);
+    dialog.show();
+    QLabel* problems = Child<QLabel>(dialog, "problemLabel");
+    QPlainTextEdit* current = Child<QPlainTextEdit>(dialog, "currentEdit");
+    EXPECT_EQ(problems->text(), QStringLiteral("問題: 用語集の訳語が使われていません"));
+    QTest::keyClick(current, Qt::Key_End);
+    QTest::keyClick(current, Qt::Key_Exclam);
+    EXPECT_EQ(problems->text(), QStringLiteral("問題: 用語集の訳語が使われていません"));
+    QTest::keyClick(current, Qt::Key_Home);
+    CtrlAlt(dialog, Qt::Key_1);
+    EXPECT_EQ(current->toPlainText(), QStringLiteral("エンバーポーション飲め!"));
+    EXPECT_TRUE(problems->text().isEmpty()) << problems->text().toStdString();
+}
+
 TEST_F(EditDialogTermsTest, NoGlossaryShowsNoTerm) {
     EditTextRequest request{"3", "Ember Potion", "x"};
     CEditTextDlg dialog(request);
