@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // The edition's glossary: how names of people, places, items and skills are
 // translated, kept beside the data files as a TBX termbase (the martif form
@@ -60,7 +62,12 @@ class Glossary {
     GlossaryImport Import(const Glossary& other);
 
   private:
+    void Reindex();
+
     QList<GlossaryTerm> terms_;
+    // Where the term of each (source, status) stands, so that putting the
+    // terms of a large file one by one stays linear.
+    QHash<std::pair<QString, int>, int> index_;
 };
 
 // Why a glossary file was refused: the line (1-based; 0 when none applies)

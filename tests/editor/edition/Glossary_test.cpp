@@ -55,6 +55,15 @@ TEST(GlossaryTest, PutAddsChangesOrKeepsByTheSourceAndStatus) {
     EXPECT_EQ(glossary.Remove("Ember"), 2);
     ASSERT_EQ(glossary.Terms().size(), 1);
     EXPECT_EQ(glossary.Terms()[0].source, "ember");
+    // The terms after a removed one move up and are still found there.
+    EXPECT_EQ(glossary.Find("ember", TermStatus::Preferred), 0);
+    EXPECT_EQ(glossary.Put(Term("ember", {"えんばー"})), TermPut::Same);
+    glossary.Put(Term("B", {"び"}));
+    glossary.RemoveAt(0);
+    EXPECT_EQ(glossary.Find("B", TermStatus::Preferred), 0);
+    EXPECT_EQ(glossary.Find("ember", TermStatus::Preferred), -1);
+    EXPECT_EQ(glossary.Put(Term("B", {"ビ"})), TermPut::Changed);
+    EXPECT_EQ(glossary.Terms(), QList<GlossaryTerm>{Term("B", {"ビ"})});
 }
 
 TEST(GlossaryTest, ImportCountsNewChangedAndSameTerms) {
