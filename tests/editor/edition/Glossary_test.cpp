@@ -1,5 +1,8 @@
 #include "Glossary.h"
 #include "CsvRows.h"
+#ifndef _WIN32
+#include "FaultInjection.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +58,15 @@ TEST(GlossaryTest, PutAddsChangesOrKeepsByTheSourceAndStatus) {
     EXPECT_EQ(glossary.Remove("Ember"), 2);
     ASSERT_EQ(glossary.Terms().size(), 1);
     EXPECT_EQ(glossary.Terms()[0].source, "ember");
+    // The terms after a removed one move up and are still found there.
+    EXPECT_EQ(glossary.Find("ember", TermStatus::Preferred), 0);
+    EXPECT_EQ(glossary.Put(Term("ember", {"えんばー"})), TermPut::Same);
+    glossary.Put(Term("B", {"び"}));
+    glossary.RemoveAt(0);
+    EXPECT_EQ(glossary.Find("B", TermStatus::Preferred), 0);
+    EXPECT_EQ(glossary.Find("ember", TermStatus::Preferred), -1);
+    EXPECT_EQ(glossary.Put(Term("B", {"ビ"})), TermPut::Changed);
+    EXPECT_EQ(glossary.Terms(), QList<GlossaryTerm>{Term("B", {"ビ"})});
 }
 
 TEST(GlossaryTest, ImportCountsNewChangedAndSameTerms) {
@@ -323,5 +335,32 @@ TEST_F(GlossaryFolderTest, TbxOfACharacterXmlCannotCarryIsRefused) {
     ASSERT_TRUE(ReadGlossaryFile(Path("bell.csv"), &read).ok);
     EXPECT_EQ(read.Terms(), bell.Terms());
 }
+
+#ifndef _WIN32
+// A disk that fills up part-way through a save leaves the old glossary whole
+// and no part-written file beside it.
+TEST_F(GlossaryFolderTest, FailingDiskKeepsTheOldGlossary) {
+    const Glossary old = GlossaryOf({Term("A", {"あ"})});
+    QString error;
+    ASSERT_TRUE(SaveGlossary(dir_.path(), old, &error));
+    const QByteArray before = Read("glossary.tbx");
+    const Glossary glossary = GlossaryOf(kTerms);
+    const qsizetype size = WriteTbx(glossary).size();
+    for (const qsizetype limit : {qsizetype(0), qsizetype(1), size / 2, size - 1}) {
+        bool saved = true;
+        {
+            ScopedFileSizeLimit fileSizeLimit(static_cast<rlim_t>(limit));
+            ASSERT_TRUE(fileSizeLimit.Applied());
+            saved = SaveGlossary(dir_.path(), glossary, &error);
+        }
+        EXPECT_FALSE(saved) << limit;
+        EXPECT_EQ(Read("glossary.tbx"), before) << limit;
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"glossary.tbx"}) << limit;
+    }
+    ScopedFileSizeLimit fileSizeLimit(static_cast<rlim_t>(size));
+    EXPECT_TRUE(SaveGlossary(dir_.path(), glossary, &error)) << error.toStdString();
+    EXPECT_EQ(Read("glossary.tbx"), WriteTbx(glossary));
+}
+#endif
 
 }  // namespace
