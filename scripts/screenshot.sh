@@ -4,7 +4,8 @@
 # dialog of the first-run offer, the text selection and text edit dialogs on a
 # table of that archive, the Japanese open-file dialog of Load cff File...,
 # the search and replace dialog with the hits of a term, the Latin-1 mark, the
-# release gate, the history, PO Export...'s summary and the carry-over.
+# release gate, the history, PO Export...'s summary, the glossary in the edit
+# dialog and its own dialog, and the carry-over.
 # Usage: screenshot.sh [output folder]   (default: docs/)
 # LW_NO_BUILD=1 takes the program folder of an existing build as it is.
 set -euo pipefail
@@ -209,6 +210,24 @@ xdotool type --delay 50 "$work/ashen-crown.po"
 xdotool key Return
 sleep 3
 snap "$out/lorewright-poexport.png"
+
+# The glossary: two terms of the second table's first text, one of them not
+# used in its translation. The edit dialog underlines and lists them and its
+# problem line names the term; then the glossary dialog (用語集...).
+"$build/tools/lwtext/lwtext" glossary "$program/Ashen Crown" add --note "セーブ画面の題" \
+  journey 冒険 >/dev/null
+"$build/tools/lwtext/lwtext" glossary "$program/Ashen Crown" add Save 記録 >/dev/null
+restart
+xdotool mousemove --window "$(main_window)" 80 76 click --repeat 2 --delay 80 1
+sleep 2
+xdotool mousemove --window "$(xdotool search --name '^編集するテキストを選択' | head -1)" \
+  120 57 click --repeat 2 --delay 80 1
+sleep 2
+snap "$out/lorewright-terms.png"
+restart
+xdotool mousemove --window "$(main_window)" 52 496 click 1
+sleep 2
+snap "$out/lorewright-glossary.png"
 
 # Carry-over from a kept copy of the edition: its dry run's counts. The copy
 # is the old version; the edition itself goes back to its untouched texts.
