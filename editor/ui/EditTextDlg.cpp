@@ -42,6 +42,7 @@ const QString kNoSuggestion = QStringLiteral("候補なし");
 const QString kTermCaption = QStringLiteral("用語");
 const QString kNoTerm = QStringLiteral("用語なし");
 const QString kNoWorkFolder = QStringLiteral("用語集の場所がないため追加できません");
+const QString kNoOriginalTerm = QStringLiteral("原文がないため用語を追加できません");
 const QString kWrapCaption = QStringLiteral("改行を整える");
 const QString kStillUnfit = QStringLiteral("改行を整えてもボックスに収まりません");
 const QString kNoBox = QStringLiteral("この項目にはボックスがありません");
@@ -315,7 +316,7 @@ void CEditTextDlg::InsertTerm(int index) {
 
 void CEditTextDlg::AddSelectedTerm() {
     if (request_.WorkFolder.isEmpty() || !request_.HasOriginalFile) {
-        termNotice_->setText(kNoWorkFolder);
+        termNotice_->setText(request_.HasOriginalFile ? kNoWorkFolder : kNoOriginalTerm);
         return;
     }
     const TermAddition added =
