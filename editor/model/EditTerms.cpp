@@ -1,5 +1,7 @@
 #include "EditTerms.h"
 
+#include "CaseFolding.h"
+
 #include <QDir>
 #include <QHash>
 
@@ -30,6 +32,23 @@ bool SpansLines(const QString& text) {
         }
     }
     return false;
+}
+
+// The preferred term the selection names: the same source, or one the same
+// but for case (the matcher folds case, so both would stand for one term).
+int PreferredTermOf(const Glossary& glossary, const QString& source) {
+    const int exact = glossary.Find(source, TermStatus::Preferred);
+    if (exact >= 0) {
+        return exact;
+    }
+    const QString folded = LowerCase(source);
+    const QList<GlossaryTerm>& terms = glossary.Terms();
+    for (int i = 0; i < terms.size(); ++i) {
+        if (terms[i].status == TermStatus::Preferred && LowerCase(terms[i].source) == folded) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -131,7 +150,7 @@ TermAddition AddTermFromSelection(const QString& workFolder, const QString& sour
         result.message = UnreadableGlossaryText(GlossaryPath(workFolder), read);
         return result;
     }
-    const int known = result.glossary.Find(term, TermStatus::Preferred);
+    const int known = PreferredTermOf(result.glossary, term);
     GlossaryTerm entry{term, {translation}, QString(), TermStatus::Preferred};
     if (known >= 0) {
         entry = result.glossary.Terms()[known];
@@ -142,7 +161,7 @@ TermAddition AddTermFromSelection(const QString& workFolder, const QString& sour
     const TermPut put = result.glossary.Put(entry);
     if (put == TermPut::Same) {
         result.saved = true;
-        result.message = kKnown.arg(term, translation);
+        result.message = kKnown.arg(entry.source, translation);
         return result;
     }
     QString error;
@@ -152,6 +171,6 @@ TermAddition AddTermFromSelection(const QString& workFolder, const QString& sour
         return result;
     }
     result.saved = true;
-    result.message = (put == TermPut::New ? kAdded : kTargetAdded).arg(term, translation);
+    result.message = (put == TermPut::New ? kAdded : kTargetAdded).arg(entry.source, translation);
     return result;
 }

@@ -50,8 +50,9 @@ struct TermAddition {
 };
 
 // Puts `source` with `target` as a preferred term into the glossary of
-// `workFolder` (a known preferred source gains the translation, keeping its
-// note and other translations) and saves it. Nothing is written when either
+// `workFolder` (a known preferred source, matched as the matcher matches it,
+// whatever its case, gains the translation, keeping its note and other
+// translations) and saves it. Nothing is written when either
 // selection is empty or spans lines, or when the glossary file does not read.
 TermAddition AddTermFromSelection(const QString& workFolder, const QString& source,
                                   const QString& target);

@@ -174,9 +174,10 @@ TEST_F(AddTermTest, KnownSourceGainsTheTranslation) {
     EXPECT_EQ(saved.Terms()[0], Term("Ember Potion", {"エンバーポーション", "火薬"}, "回復"));
     EXPECT_EQ(saved.Terms()[1].status, TermStatus::Forbidden);
 
+    // Selected in another case, it is still the same term.
     const QByteArray before = ReadAll(File());
     const TermAddition again =
-        AddTermFromSelection(Folder(), QStringLiteral("Ember Potion"), QStringLiteral("火薬"));
+        AddTermFromSelection(Folder(), QStringLiteral("ember potion"), QStringLiteral("火薬"));
     EXPECT_TRUE(again.saved);
     EXPECT_EQ(again.message, QStringLiteral("用語集にあります: Ember Potion → 火薬"));
     EXPECT_EQ(ReadAll(File()), before);

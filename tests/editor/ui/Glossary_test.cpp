@@ -7,6 +7,10 @@
 #include "GlossaryDlg.h"
 #include "GlossaryTableModel.h"
 #include "RecordingReporter.h"
+#include "ScopedCurrentDirectory.h"
+#include "SelectTextDlg.h"
+#include "SelectTextDlgDriver.h"
+#include "WorkFolderFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -192,6 +196,51 @@ TEST_F(EditDialogTermsTest, UnreadableGlossaryIsReportedAndKept) {
     QFile file(GlossaryPath(work.path()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
+}
+
+// From the selection dialog: the edit dialog gets the work folder's glossary,
+// and a term added there counts in the list's marks as soon as it closes,
+// even when the edit itself is cancelled.
+TEST_F(EditDialogTermsTest, TermAddedFromTheSelectionCountsInTheList) {
+    using namespace editing_test;
+    InstallPacker();
+    WriteSettingsFile();
+    WriteFile("Ashen Crown/0001-0001_0_0.dat", fixture::SixByteKeyFile({"薬を飲む"}));
+    WriteFile("Ashen Crown/0001-0001_0_0.dat.org", fixture::SixByteKeyFile({"Drink the potion"}));
+    QString error;
+    ASSERT_TRUE(
+        SaveGlossary(PathOf("Ashen Crown"), GlossaryOf({Term("Potion", {"ポーション"})}), &error));
+
+    ScopedCurrentDirectory inWorkFolder(QStringLiteral("Ashen Crown"));
+    CSelectTextDlg selection(QStringLiteral("0001-0001_0_0.dat"), &reporter_);
+    ASSERT_TRUE(selection.IsOpen());
+    selection.show();
+    const auto tip = [&] {
+        return List(selection)->model()->index(0, 1).data(Qt::ToolTipRole).toString();
+    };
+    const QString termProblem = QStringLiteral("用語集の訳語が使われていません");
+    EXPECT_TRUE(tip().contains(termProblem)) << tip().toStdString();
+
+    QStringList listed;
+    const auto poll = WhenModalDialogShows([&](QDialog* edit) {
+        listed = Lines(Child<QListWidget>(*edit, "termList"));
+        Select(Child<QPlainTextEdit>(*edit, "originalEdit"), 10, 16);
+        Select(Child<QPlainTextEdit>(*edit, "currentEdit"), 0, 1);
+        CtrlAlt(*edit, Qt::Key_T);
+        edit->reject();
+    });
+    DoubleClickRow(selection, 0);
+    EXPECT_TRUE(poll->answered);
+    poll->stopped = true;
+    EXPECT_EQ(listed, QStringList({"1  Potion → ポーション"}));
+    Glossary saved;
+    ASSERT_TRUE(LoadGlossary(PathOf("Ashen Crown"), &saved).ok);
+    // Selected in lower case, it is the glossary's "Potion" that gains the translation.
+    ASSERT_EQ(saved.Terms().size(), 1);
+    EXPECT_EQ(saved.Terms()[0], Term("Potion", {"ポーション", "薬"}));
+    EXPECT_FALSE(tip().contains(termProblem)) << tip().toStdString();
+    EXPECT_EQ(Cell(selection, 0, kCurrentColumn), QStringLiteral("薬を飲む"));
+    selection.reject();
 }
 
 class GlossaryDlgTest : public ::testing::Test {
