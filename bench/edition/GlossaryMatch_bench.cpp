@@ -250,11 +250,12 @@ int main() {
                 static_cast<long long>(timer.elapsed()));
     int flagged = 0;
     const qint64 checks = TimeChecks(matcher, texts, &flagged);
+    const qint64 oneThread = TimeChecksOnOneThread(matcher, texts);
     std::printf(
         "term checks of %d entries: %lld ms on the pool's threads (%d flagged), "
         "%lld ms on one thread\n",
         kTables * kTableEntries, static_cast<long long>(checks), flagged,
-        static_cast<long long>(TimeChecksOnOneThread(matcher, texts)));
+        static_cast<long long>(oneThread));
     TimeOneEntry(matcher, texts);
     const QString grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
     QTemporaryDir dir;
@@ -273,7 +274,10 @@ int main() {
     }
     std::printf("%s -c -F -f over the same %d texts: %lld ms (%s lines match)\n", qPrintable(grep),
                 2 * kTables * kTableEntries, static_cast<long long>(grepMs), lines.constData());
-    std::printf("ratio of the checks to grep: %.2f (goal at most 2)\n",
-                grepMs > 0 ? static_cast<double>(checks) / grepMs : 0.0);
+    std::printf(
+        "ratio of the checks to grep: %.2f on the pool's threads, %.2f on one thread "
+        "(goal at most 2)\n",
+        grepMs > 0 ? static_cast<double>(checks) / grepMs : 0.0,
+        grepMs > 0 ? static_cast<double>(oneThread) / grepMs : 0.0);
     return 0;
 }
