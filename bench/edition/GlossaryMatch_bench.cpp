@@ -205,7 +205,7 @@ qint64 TimeChecks(const GlossaryMatcher& matcher, const Texts& texts, int* flagg
     return best;
 }
 
-qint64 TimeChecksOnOneThread(const GlossaryMatcher& matcher, const Texts& texts) {
+qint64 TimeChecksOnOneThreadOnce(const GlossaryMatcher& matcher, const Texts& texts) {
     QElapsedTimer timer;
     timer.start();
     int flagged = 0;
@@ -216,6 +216,14 @@ qint64 TimeChecksOnOneThread(const GlossaryMatcher& matcher, const Texts& texts)
         }
     }
     return flagged >= 0 ? timer.elapsed() : 0;
+}
+
+qint64 TimeChecksOnOneThread(const GlossaryMatcher& matcher, const Texts& texts) {
+    qint64 best = TimeChecksOnOneThreadOnce(matcher, texts);
+    for (int run = 1; run < kRuns; ++run) {
+        best = std::min(best, TimeChecksOnOneThreadOnce(matcher, texts));
+    }
+    return best;
 }
 
 // The slowest and the mean time to find the terms of one entry, in µs.
