@@ -212,6 +212,20 @@ TEST(GlossaryFilesTest, TbxThatDoesNotReadIsRefusedWithItsLine) {
     }
 }
 
+// A glossary cut short (a copy broken off, a disk that filled) never reads as
+// a glossary of fewer terms, which the next save would make final.
+TEST(GlossaryFilesTest, TbxCutAtEveryLengthIsRefused) {
+    const QByteArray bytes = WriteTbx(GlossaryOf(kTerms));
+    const qsizetype end = bytes.lastIndexOf("</martif>") + qsizetype(sizeof("</martif>") - 1);
+    for (qsizetype length = 0; length < end; ++length) {
+        Glossary read;
+        const GlossaryRead result = ParseTbx(bytes.left(length), &read);
+        ASSERT_FALSE(result.ok) << length;
+        EXPECT_FALSE(result.reason.isEmpty()) << length;
+        EXPECT_TRUE(read.IsEmpty()) << length;
+    }
+}
+
 TEST(GlossaryFilesTest, TbxWithAnotherRootIsRefused) {
     Glossary read;
     const GlossaryRead result =
