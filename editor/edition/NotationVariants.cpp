@@ -322,7 +322,7 @@ ReplaceOutcome ApplyUnify(const QString& folder, const UnifyPlan& plan, Reporter
 }
 
 QString UnifyQuestion(const UnifyPlan& plan) {
-    QString question = QStringLiteral("%1 を「%2」に統一します: %3件のテキスト（%4ファイル）。")
+    QString question = QStringLiteral("%1を「%2」に統一します: %3件のテキスト（%4ファイル）。")
                            .arg(Quoted(plan.replaced), plan.target)
                            .arg(plan.changed.size())
                            .arg(plan.files.size());

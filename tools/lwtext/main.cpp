@@ -7,6 +7,7 @@
 #include "StateCommands.h"
 #include "SearchCommands.h"
 #include "TerminalReporter.h"
+#include "VariantsCommand.h"
 #include "WrapCommand.h"
 
 #include <QCoreApplication>
@@ -48,15 +49,18 @@ constexpr char kUsage[] =
     "       lwtext restore [--yes] DIR ID  take back bulk operation ID\n"
     "       lwtext wrap [--dry-run] [--yes] DIR [FILE]\n"
     "                                  put line breaks where the text boxes need them\n"
+    "       lwtext variants [--apply SPELLING] [--yes] DIR\n"
+    "                                  print the spellings of one word that drift apart;\n"
+    "                                  --apply unifies the groups holding SPELLING to it\n"
 #ifdef LW_WITH_TEXTBOX
     "       lwtext boxes DIR           print the text boxes of DIR (lorewright-boxes.json)\n"
     "       lwtext measure [--entry N] DIR FILE TEXT\n"
     "                                  print how TEXT stands in the box of entry N of FILE\n"
 #endif
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import,\n"
-    "replace, carry-over, restore and wrap ask before they change anything, export before it\n"
-    "replaces text files edited since it wrote them; --yes answers the question in\n"
-    "advance.\n";
+    "replace, carry-over, restore, wrap and variants --apply ask before they change\n"
+    "anything, export before it replaces text files edited since it wrote them; --yes\n"
+    "answers the question in advance.\n";
 
 bool StdinIsTerminal() {
 #ifdef _WIN32
@@ -143,6 +147,7 @@ constexpr CommandRow kCommands[] = {
     {"history", HistoryCommand},
     {"restore", RestoreCommand},
     {"wrap", WrapCommand},
+    {"variants", VariantsCommand},
 #ifdef LW_WITH_TEXTBOX
     {"boxes", BoxesCommand},
     {"measure", MeasureCommand},
