@@ -45,10 +45,9 @@ int Total(const NotationGroup& group) {
 }
 
 QTreeWidgetItem* GroupItem(const NotationGroup& group, int index) {
+    // The spellings stand in the rows below; the group's row names the rule.
     auto* item = new QTreeWidgetItem(
-        QStringList{QStringLiteral("%1: %2").arg(NotationRuleCaption(group.rule),
-                                                 group.Texts().join(QStringLiteral(" / "))),
-                    QString::number(Total(group))});
+        QStringList{NotationRuleCaption(group.rule), QString::number(Total(group))});
     item->setData(SpellingColumn, kGroupRole, index);
     item->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
     for (const NotationSpelling& spelling : group.spellings) {

@@ -95,12 +95,11 @@ class VariantsDlgTest : public ProgramFolderTest {
 TEST_F(VariantsDlgTest, ListsTheGroupsAndUnifiesToTheSelectedSpelling) {
     InVariants([this](QDialog* dialog, QTreeWidget* list) {
         EXPECT_EQ(dialog->windowTitle(), u"表記ゆれ"_qs);
-        EXPECT_EQ(Rows(list), QStringList({u"語尾の長音符: コンピュータ / コンピューター|2"_qs,
-                                           u"  コンピュータ|1|0001-0002_3_4.dat No.1"_qs,
-                                           u"  コンピューター|1|0001-0002_3_4.dat No.2"_qs,
-                                           u"三点リーダー: …… / ・・・|2"_qs,
-                                           u"  ……|1|0001-0002_3_4.dat No.3"_qs,
-                                           u"  ・・・|1|0001-0002_3_4.dat No.4"_qs}));
+        EXPECT_EQ(Rows(list),
+                  QStringList({u"語尾の長音符|2"_qs, u"  コンピュータ|1|0001-0002_3_4.dat No.1"_qs,
+                               u"  コンピューター|1|0001-0002_3_4.dat No.2"_qs,
+                               u"三点リーダー|2"_qs, u"  ……|1|0001-0002_3_4.dat No.3"_qs,
+                               u"  ・・・|1|0001-0002_3_4.dat No.4"_qs}));
         list->setCurrentItem(list->topLevelItem(0)->child(1));
         reporter_.answers.push_back(true);
         ClickUnify(dialog);
