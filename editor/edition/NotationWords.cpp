@@ -313,12 +313,6 @@ void SplitNotationWords(QStringView text, QList<NotationWord>& words) {
     }
 }
 
-QList<NotationWord> NotationWords(QStringView text) {
-    QList<NotationWord> words;
-    SplitNotationWords(text, words);
-    return words;
-}
-
 std::optional<QString> NotationKey(NotationRule rule, WordKind kind, QStringView word) {
     const bool katakana = kind == WordKind::Katakana;
     switch (rule) {

@@ -47,7 +47,6 @@ struct NotationWord {
 // caller may clear and reuse). A katakana run of ー alone is no word, nor is a
 // lone period or middle dot.
 void SplitNotationWords(QStringView text, QList<NotationWord>& words);
-QList<NotationWord> NotationWords(QStringView text);
 
 // The form of `word` (of kind `kind`) with the difference `rule` looks at taken
 // out: two spellings with the same key differ only by that rule. None when the
