@@ -165,19 +165,42 @@ bool GlossaryForbids(const Glossary& glossary, const QString& spelling) {
     return false;
 }
 
-// `text` with each word spelled as one of `replaced` spelled as `target`.
-QString Unified(const QString& text, const QSet<QString>& replaced, const QString& target,
-                QList<NotationWord>& words) {
+// What a unify rewrites: the spellings that give way, the target, and the
+// glossary's spellings that hold one of them inside (a kept "ABC Company"
+// holds ABC): a word within one of those stays as it is.
+struct Rewrite {
+    QSet<QString> replaced;
+    QString target;
+    QStringList guards;
+};
+
+bool Guarded(QStringView text, const NotationWord& word, const QStringList& guards) {
+    for (const QString& guard : guards) {
+        const qsizetype from = std::max<qsizetype>(0, word.start + word.length - guard.size());
+        for (qsizetype at = text.indexOf(guard, from); at >= 0 && at <= word.start;
+             at = text.indexOf(guard, at + 1)) {
+            if (at + guard.size() >= word.start + word.length) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// `text` with each word spelled as one of the replaced spellings spelled as
+// the target.
+QString Unified(const QString& text, const Rewrite& rewrite, QList<NotationWord>& words) {
     words.clear();
     SplitNotationWords(text, words);
     QString out;
     qsizetype done = 0;
     for (const NotationWord& word : words) {
-        if (!replaced.contains(text.mid(word.start, word.length))) {
+        if (!rewrite.replaced.contains(text.mid(word.start, word.length)) ||
+            Guarded(text, word, rewrite.guards)) {
             continue;
         }
         out += QStringView(text).sliced(done, word.start - done);
-        out += target;
+        out += rewrite.target;
         done = word.start + word.length;
     }
     if (done == 0) {
@@ -188,8 +211,7 @@ QString Unified(const QString& text, const QSet<QString>& replaced, const QStrin
 }
 
 // Unifies the work of one file in `table`; whether any text changed.
-bool PlanFile(const TablePair& pair, const QSet<QString>& replaced, TextTable& table,
-              UnifyPlan& plan) {
+bool PlanFile(const TablePair& pair, const Rewrite& rewrite, TextTable& table, UnifyPlan& plan) {
     QList<NotationWord> words;
     bool changed = false;
     for (int i = 0; i < table.Count(); ++i) {
@@ -197,7 +219,7 @@ bool PlanFile(const TablePair& pair, const QSet<QString>& replaced, TextTable& t
             continue;
         }
         QString& text = table.At(i).Text;
-        const QString after = Unified(text, replaced, plan.target, words);
+        const QString after = Unified(text, rewrite, words);
         if (after == text) {
             continue;
         }
@@ -213,8 +235,7 @@ bool PlanFile(const TablePair& pair, const QSet<QString>& replaced, TextTable& t
 }
 
 // Which spellings of `groups` give way to the target, and which the glossary keeps.
-void SortSpellings(const QList<NotationGroup>& groups, const Glossary& glossary, UnifyPlan& plan) {
-    const QSet<QString> kept = GlossaryKept(glossary);
+void SortSpellings(const QList<NotationGroup>& groups, const QSet<QString>& kept, UnifyPlan& plan) {
     for (const NotationGroup& group : groups) {
         for (const NotationSpelling& spelling : group.spellings) {
             QStringList& into = kept.contains(spelling.text) ? plan.kept : plan.replaced;
@@ -223,6 +244,20 @@ void SortSpellings(const QList<NotationGroup>& groups, const Glossary& glossary,
             }
         }
     }
+}
+
+// The kept spellings longer than a replaced one that hold it.
+QStringList GuardsOf(const QSet<QString>& kept, const QStringList& replaced) {
+    QStringList guards;
+    for (const QString& spelling : kept) {
+        for (const QString& word : replaced) {
+            if (spelling.size() > word.size() && spelling.contains(word)) {
+                guards.append(spelling);
+                break;
+            }
+        }
+    }
+    return guards;
 }
 
 QString Quoted(const QStringList& spellings) {
@@ -294,18 +329,20 @@ UnifyPlan PlanUnify(const QString& folder, const QList<NotationGroup>& groups,
         plan.refusal = UnifyRefusal::ForbiddenTarget;
         return plan;
     }
-    SortSpellings(groups, glossary, plan);
+    const QSet<QString> kept = GlossaryKept(glossary);
+    SortSpellings(groups, kept, plan);
     if (plan.replaced.isEmpty()) {
         return plan;
     }
-    const QSet<QString> replaced(plan.replaced.begin(), plan.replaced.end());
+    const Rewrite rewrite{QSet<QString>(plan.replaced.begin(), plan.replaced.end()), target,
+                          GuardsOf(kept, plan.replaced)};
     for (const QString& name : ListDataFiles(folder)) {
         const TablePair pair = LoadTablePair(folder, name);
         if (!pair.readable) {
             continue;
         }
         TextTable table = pair.current;
-        if (PlanFile(pair, replaced, table, plan)) {
+        if (PlanFile(pair, rewrite, table, plan)) {
             plan.files.append(name);
             plan.tables.append(std::move(table));
         }

@@ -228,6 +228,16 @@ TEST_F(NotationUnifyTest, TheGlossarysSpellingsStayAndItsForbiddenOneIsNoTarget)
     EXPECT_TRUE(UnifyQuestion(toHalf).contains(u"用語集"_qs));
 }
 
+TEST_F(NotationUnifyTest, AWordInsideAGlossarySpellingStays) {
+    WriteFile(kB, SixByteKeyFile({u"ABC Companyの剣"_qs, u"ABCの盾"_qs, u"ＡＢＣの鎧"_qs}));
+    Glossary glossary;
+    glossary.Put({"ABC Company", {}, {}, TermStatus::Keep});
+    const UnifyPlan plan = PlanUnify(kHere, GroupsOf("ABC"), u"ＡＢＣ"_qs, glossary);
+    ASSERT_EQ(plan.changed.size(), 1);
+    EXPECT_EQ(plan.changed[0].number, 2);
+    EXPECT_EQ(plan.changed[0].after, u"ＡＢＣの盾"_qs);
+}
+
 TEST_F(NotationUnifyTest, ATargetOutsideTheGroupsIsRefused) {
     const UnifyPlan plan = PlanUnify(kHere, GroupsOf(u"コンピュータ"_qs), u"パソコン"_qs, {});
     EXPECT_EQ(plan.refusal, UnifyRefusal::NotASpelling);
