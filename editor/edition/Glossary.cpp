@@ -34,17 +34,21 @@ std::optional<TermStatus> TermStatusFromName(const QString& name) {
 }
 
 int Glossary::Find(const QString& source, TermStatus status) const {
+    return index_.value({source, static_cast<int>(status)}, -1);
+}
+
+void Glossary::Reindex() {
+    index_.clear();
     for (int i = 0; i < terms_.size(); ++i) {
-        if (terms_[i].status == status && terms_[i].source == source) {
-            return i;
-        }
+        index_.insert({terms_[i].source, static_cast<int>(terms_[i].status)}, i);
     }
-    return -1;
 }
 
 TermPut Glossary::Put(const GlossaryTerm& term) {
     const int at = Find(term.source, term.status);
     if (at < 0) {
+        index_.insert({term.source, static_cast<int>(term.status)},
+                      static_cast<int>(terms_.size()));
         terms_.append(term);
         return TermPut::New;
     }
@@ -56,13 +60,16 @@ TermPut Glossary::Put(const GlossaryTerm& term) {
 }
 
 int Glossary::Remove(const QString& source) {
-    return static_cast<int>(
-        terms_.removeIf([&source](const GlossaryTerm& t) { return t.source == source; }));
+    const auto removed =
+        terms_.removeIf([&source](const GlossaryTerm& t) { return t.source == source; });
+    Reindex();
+    return static_cast<int>(removed);
 }
 
 void Glossary::RemoveAt(int index) {
     if (index >= 0 && index < terms_.size()) {
         terms_.removeAt(index);
+        Reindex();
     }
 }
 

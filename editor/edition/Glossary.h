@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // The edition's glossary: how names of people, places, items and skills are
 // translated, kept beside the data files as a TBX termbase (the martif form
@@ -60,7 +62,12 @@ class Glossary {
     GlossaryImport Import(const Glossary& other);
 
   private:
+    void Reindex();
+
     QList<GlossaryTerm> terms_;
+    // Where the term of each (source, status) stands, so that putting the
+    // terms of a large file one by one stays linear.
+    QHash<std::pair<QString, int>, int> index_;
 };
 
 // Why a glossary file was refused: the line (1-based; 0 when none applies)
@@ -71,14 +78,19 @@ struct GlossaryRead {
     QString reason;
 };
 
-// The TBX document of `glossary`.
+// The TBX document of `glossary`; a term holding a character XML cannot carry
+// is left out (WriteGlossaryFile refuses such a glossary instead).
 QByteArray WriteTbx(const Glossary& glossary);
 // Reads a TBX document (malformed XML, a root other than <martif>, or a
 // <termEntry> without a source term are refused; nothing is kept then).
+// The parsers replace `glossary` when the file reads and leave it as it was
+// when it is refused; terms of one source and status in a file join.
 GlossaryRead ParseTbx(const QByteArray& bytes, Glossary* glossary);
 
 // UTF-8 CSV with the header row source,target,note,status; one row per
-// target (a term without targets has one row with an empty target).
+// target (a term without targets has one row with an empty target). The
+// reader takes the columns by the header's names, also those of
+// translate-toolkit's CSV (no status column: preferred).
 QByteArray WriteGlossaryCsv(const Glossary& glossary);
 GlossaryRead ParseGlossaryCsv(const QByteArray& bytes, Glossary* glossary);
 
@@ -92,5 +104,6 @@ bool WriteGlossaryFile(const QString& path, const Glossary& glossary, QString* e
 
 // The glossary of a work folder: empty when it has no glossary.tbx.
 GlossaryRead LoadGlossary(const QString& workFolder, Glossary* glossary);
+// Refuses to replace a glossary.tbx that is there but does not read.
 bool SaveGlossary(const QString& workFolder, const Glossary& glossary, QString* error);
 QString GlossaryPath(const QString& workFolder);

@@ -26,6 +26,7 @@
 #include "StorableText.h"
 #include "TextFile.h"
 #include "TmxExport.h"
+#include "VariantsDlg.h"
 #include "WorkFolder.h"
 #include "WorkGuards.h"
 #include "WrapActions.h"
@@ -132,6 +133,7 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     connect(ui_->buttonTmxExport, &QPushButton::clicked, this, &CMainDlg::OnTmxExport);
     connect(ui_->buttonWrap, &QPushButton::clicked, this, &CMainDlg::OnWrap);
     connect(ui_->buttonBoxes, &QPushButton::clicked, this, &CMainDlg::OnBoxes);
+    connect(ui_->buttonVariants, &QPushButton::clicked, this, &CMainDlg::OnVariants);
     // Built on the memory's own thread: the slot runs here, queued.
     connect(&TheMemoryService(), &MemoryService::Built, this, &CMainDlg::OnMemoryBuilt);
     RebuildEditorMemory(StartDirectory());
@@ -563,6 +565,16 @@ void CMainDlg::OnBoxes() {
     CBoxesDlg boxes(AbsoluteWorkFolder(), services_.InjectedReporter(),
                     QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this);
     boxes.exec();
+}
+
+void CMainDlg::OnVariants() {
+    StartAction();
+    CVariantsDlg variants(AbsoluteWorkFolder(), services_.InjectedReporter(), this);
+    variants.exec();
+    if (!variants.UnifiedLine().isEmpty()) {
+        SetActionText(variants.UnifiedLine());
+        StartProgressCount();
+    }
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

@@ -87,6 +87,7 @@ class CMainDlg : public QDialog {
     void OnSearchReplace();
     void OnWrap();
     void OnBoxes();
+    void OnVariants();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -145,9 +145,10 @@ TEST(Pack, ListsOnlyVisibleRegularDataFiles) {
     EXPECT_EQ(ReadBytes(w / "out.cff"), BuildArchive({c3, c4}));
 }
 
-// The editor keeps copies of data files in the work folder's .history folder
-// and a hidden record of its exports; the pack takes only the data files of
-// the work folder itself.
+// The editor keeps copies of data files in the work folder's .history folder,
+// a hidden record of its exports, and the team's glossary and text boxes
+// beside the data files; the pack takes only the data files of the work
+// folder itself.
 TEST(Pack, NeverTakesTheEditorsHistoryOrHiddenFiles) {
     ScratchFolder scratch;
     const fs::path w = scratch.work();
@@ -159,6 +160,8 @@ TEST(Pack, NeverTakesTheEditorsHistoryOrHiddenFiles) {
     WriteBytes(saved / "manifest.json", TextBytes("{}"));
     WriteBytes(w / ".exported-texts.json", TextBytes("{}"));
     WriteBytes(w / "0001-1_1_1.dat.autosave", TextBytes("journal"));
+    WriteBytes(w / "glossary.tbx", TextBytes("<martif/>"));
+    WriteBytes(w / "lorewright-boxes.json", TextBytes("{}"));
     const RunResult run = RunPacker(scratch, w, {"p", "out.cff"});
     const TestChunk c1 = ChunkOf(TextBytes("current"), 1, 1, 1);
     EXPECT_EQ(run.out, Banner() + AddingLines("0001-1_1_1.dat", c1) + "Success, 1 files.\n");

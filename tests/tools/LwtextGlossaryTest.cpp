@@ -230,7 +230,14 @@ TEST_F(LwtextGlossaryTest, TbxOfCsv2TbxReadsIn) {
               (QJsonArray{
                   TermJson("Ember Potion", {"エンバーポーション", "火の薬"}, "", "preferred"),
                   TermJson("<b>Tom & \"Jerry\"</b>", {"トム＆ジェリー"}, "", "preferred"),
-              }));
+              }));  // csv2tbx's file as the glossary itself: an import that changes no term
+    // leaves it byte for byte.
+    const QByteArray theirs = fixture::ReadFile(Path("tt.tbx"));
+    fixture::WriteFile(GlossaryFile(), theirs);
+    const LwtextRun again = Glossary({"import", Path("tt.tbx")});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(again.out).object(), Counts(0, 0, 2));
+    EXPECT_EQ(fixture::ReadFile(GlossaryFile()), theirs);
 }
 
 // translate-toolkit reads the source, the first target and the note of each

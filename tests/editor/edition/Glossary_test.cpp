@@ -1,8 +1,12 @@
 #include "Glossary.h"
 #include "CsvRows.h"
+#ifndef _WIN32
+#include "FaultInjection.h"
+#endif
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,6 +59,15 @@ TEST(GlossaryTest, PutAddsChangesOrKeepsByTheSourceAndStatus) {
     EXPECT_EQ(glossary.Remove("Ember"), 2);
     ASSERT_EQ(glossary.Terms().size(), 1);
     EXPECT_EQ(glossary.Terms()[0].source, "ember");
+    // The terms after a removed one move up and are still found there.
+    EXPECT_EQ(glossary.Find("ember", TermStatus::Preferred), 0);
+    EXPECT_EQ(glossary.Put(Term("ember", {"えんばー"})), TermPut::Same);
+    glossary.Put(Term("B", {"び"}));
+    glossary.RemoveAt(0);
+    EXPECT_EQ(glossary.Find("B", TermStatus::Preferred), 0);
+    EXPECT_EQ(glossary.Find("ember", TermStatus::Preferred), -1);
+    EXPECT_EQ(glossary.Put(Term("B", {"ビ"})), TermPut::Changed);
+    EXPECT_EQ(glossary.Terms(), QList<GlossaryTerm>{Term("B", {"ビ"})});
 }
 
 TEST(GlossaryTest, ImportCountsNewChangedAndSameTerms) {
@@ -199,6 +212,20 @@ TEST(GlossaryFilesTest, TbxThatDoesNotReadIsRefusedWithItsLine) {
     }
 }
 
+// A glossary cut short (a copy broken off, a disk that filled) never reads as
+// a glossary of fewer terms, which the next save would make final.
+TEST(GlossaryFilesTest, TbxCutAtEveryLengthIsRefused) {
+    const QByteArray bytes = WriteTbx(GlossaryOf(kTerms));
+    const qsizetype end = bytes.lastIndexOf("</martif>") + qsizetype(sizeof("</martif>") - 1);
+    for (qsizetype length = 0; length < end; ++length) {
+        Glossary read;
+        const GlossaryRead result = ParseTbx(bytes.left(length), &read);
+        ASSERT_FALSE(result.ok) << length;
+        EXPECT_FALSE(result.reason.isEmpty()) << length;
+        EXPECT_TRUE(read.IsEmpty()) << length;
+    }
+}
+
 TEST(GlossaryFilesTest, TbxWithAnotherRootIsRefused) {
     Glossary read;
     const GlossaryRead result =
@@ -323,5 +350,50 @@ TEST_F(GlossaryFolderTest, TbxOfACharacterXmlCannotCarryIsRefused) {
     ASSERT_TRUE(ReadGlossaryFile(Path("bell.csv"), &read).ok);
     EXPECT_EQ(read.Terms(), bell.Terms());
 }
+
+#ifndef _WIN32
+// The work folder's glossary.tbx is never read or written through a link (it
+// may point outside the folder); a file to import may be one.
+TEST_F(GlossaryFolderTest, GlossaryThatIsALinkIsNeitherReadNorReplaced) {
+    const QByteArray bytes = WriteTbx(GlossaryOf(kTerms));
+    Write("elsewhere.tbx", bytes);
+    ASSERT_TRUE(QFile::link(Path("elsewhere.tbx"), Path("glossary.tbx")));
+    Glossary glossary;
+    const GlossaryRead read = LoadGlossary(dir_.path(), &glossary);
+    EXPECT_FALSE(read.ok);
+    EXPECT_TRUE(read.reason.contains("link")) << read.reason.toStdString();
+    QString error;
+    EXPECT_FALSE(SaveGlossary(dir_.path(), GlossaryOf({Term("A", {"あ"})}), &error));
+    EXPECT_TRUE(QFileInfo(Path("glossary.tbx")).isSymLink());
+    EXPECT_EQ(Read("elsewhere.tbx"), bytes);
+    ASSERT_TRUE(ReadGlossaryFile(Path("glossary.tbx"), &glossary).ok);
+    EXPECT_EQ(glossary.Terms(), GlossaryOf(kTerms).Terms());
+}
+
+// A disk that fills up part-way through a save leaves the old glossary whole
+// and no part-written file beside it.
+TEST_F(GlossaryFolderTest, FailingDiskKeepsTheOldGlossary) {
+    const Glossary old = GlossaryOf({Term("A", {"あ"})});
+    QString error;
+    ASSERT_TRUE(SaveGlossary(dir_.path(), old, &error));
+    const QByteArray before = Read("glossary.tbx");
+    const Glossary glossary = GlossaryOf(kTerms);
+    const qsizetype size = WriteTbx(glossary).size();
+    for (const qsizetype limit : {qsizetype(0), qsizetype(1), size / 2, size - 1}) {
+        bool saved = true;
+        {
+            ScopedFileSizeLimit fileSizeLimit(static_cast<rlim_t>(limit));
+            ASSERT_TRUE(fileSizeLimit.Applied());
+            saved = SaveGlossary(dir_.path(), glossary, &error);
+        }
+        EXPECT_FALSE(saved) << limit;
+        EXPECT_EQ(Read("glossary.tbx"), before) << limit;
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"glossary.tbx"}) << limit;
+    }
+    ScopedFileSizeLimit fileSizeLimit(static_cast<rlim_t>(size));
+    EXPECT_TRUE(SaveGlossary(dir_.path(), glossary, &error)) << error.toStdString();
+    EXPECT_EQ(Read("glossary.tbx"), WriteTbx(glossary));
+}
+#endif
 
 }  // namespace
