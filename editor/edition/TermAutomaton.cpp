@@ -9,9 +9,9 @@ constexpr int kUnitBits = 16;
 constexpr size_t kUnitCount = size_t{1} << kUnitBits;
 constexpr uint64_t kUnitMask = kUnitCount - 1;
 // A state with this many edges gets a dense row, while the rows stay within
-// kMaxDenseCells (16 MB); a glossary of many kanji has many classes.
+// kMaxDenseCells (4 MB); a glossary of many kanji has many classes.
 constexpr int kDenseEdges = 4;
-constexpr size_t kMaxDenseCells = size_t{1} << 22;
+constexpr size_t kMaxDenseCells = size_t{1} << 20;
 
 uint64_t EdgeKey(int state, char16_t unit) {
     return (static_cast<uint64_t>(state) << kUnitBits) | unit;
