@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cstdint>
@@ -27,8 +28,8 @@ class TermAutomaton {
     void Scan(QStringView text, Found found) const;
 
   private:
-    inline int Child(int state, char16_t unit) const;
-    inline int Walk(int state, char16_t unit) const;
+    Q_ALWAYS_INLINE int Child(int state, char16_t unit) const;
+    Q_ALWAYS_INLINE int Walk(int state, char16_t unit) const;
     void LinkFailures();
     void AddDenseRow(int state);
 
@@ -59,7 +60,7 @@ class TermAutomaton {
     std::vector<int> dense_;
 };
 
-int TermAutomaton::Child(int state, char16_t unit) const {
+inline int TermAutomaton::Child(int state, char16_t unit) const {
     // Most states have one edge or a few: a short scan beats a binary search.
     constexpr int kScannedEdges = 8;
     const auto s = static_cast<size_t>(state);
@@ -80,7 +81,7 @@ int TermAutomaton::Child(int state, char16_t unit) const {
 }
 
 // The state after `unit`: the longest pattern prefix the text now ends with.
-int TermAutomaton::Walk(int state, char16_t unit) const {
+inline int TermAutomaton::Walk(int state, char16_t unit) const {
     const int unitClass = unitClass_[unit];
     // A unit no pattern holds ends every prefix.
     if (unitClass == 0) {
