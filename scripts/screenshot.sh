@@ -5,7 +5,7 @@
 # table of that archive, the Japanese open-file dialog of Load cff File...,
 # the search and replace dialog with the hits of a term, the Latin-1 mark, the
 # release gate, the history, PO Export...'s summary, the glossary in the edit
-# dialog and its own dialog, and the carry-over.
+# dialog and its own dialog, the carry-over and the notation report.
 # Usage: screenshot.sh [output folder]   (default: docs/)
 # LW_NO_BUILD=1 takes the program folder of an existing build as it is.
 set -euo pipefail
@@ -246,3 +246,40 @@ restart
 xdotool mousemove --window "$(main_window)" 453 401 click 1
 sleep 2
 snap "$out/lorewright-boxes.png"
+
+# The notation report (表記ゆれ...): translations that spell one word two ways
+# (a final ー, an ellipsis, ヴ against バ), taken in the way a PO editor hands
+# them back.
+cat > "$work/variants.po" <<'PO'
+msgid ""
+msgstr "Content-Type: text/plain; charset=UTF-8\n"
+
+msgctxt "0001-1037_1_0.dat:1"
+msgid "Save your journey?"
+msgstr "旅をコンピュータに記録しますか？"
+
+msgctxt "0001-1037_1_0.dat:2"
+msgid "にげる"
+msgstr "バイオリンを置いてにげる"
+
+msgctxt "0001-1037_1_0.dat:3"
+msgid "Equipment"
+msgstr "装備（ヴァイオリン）"
+
+msgctxt "0001-1037_1_0.dat:5"
+msgid "Level up!"
+msgstr "レベルが上がった……！"
+
+msgctxt "0001-1037_1_0.dat:7"
+msgid "Music volume"
+msgstr "コンピューターの音量"
+
+msgctxt "0001-1037_1_0.dat:9"
+msgid "Café du Givre"
+msgstr "カフェ・デュ・ジーヴル・・・"
+PO
+"$build/tools/lwtext/lwtext" po-import --yes "$program/Ashen Crown" "$work/variants.po" >/dev/null
+restart
+xdotool mousemove --window "$(main_window)" 159 496 click 1
+sleep 2
+snap "$out/lorewright-variants.png"

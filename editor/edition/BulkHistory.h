@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // The history of bulk operations: before an operation replaces data files of a
-// work folder (Load cff, Import, PO Import, replace, carry-over, a restore),
+// work folder (Load cff, Import, PO Import, replace, carry-over, a restore, wrap, unify),
 // the files it will replace and their state files are copied into
 // <work folder>/.history/<yyyyMMdd-HHmmss> <operation>/ with a manifest.json,
 // so the whole operation can be taken back in one step. The newest 20 are kept.
@@ -36,6 +36,7 @@ inline constexpr char kReplace[] = "replace";
 inline constexpr char kCarryOver[] = "carry-over";
 inline constexpr char kRestore[] = "restore";
 inline constexpr char kWrap[] = "wrap";
+inline constexpr char kUnify[] = "unify";
 }  // namespace bulkop
 
 // One data file as it was before the operation.

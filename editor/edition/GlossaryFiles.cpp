@@ -472,9 +472,6 @@ GlossaryRead ReadGlossaryFile(const QString& path, Glossary* glossary) {
     if (!IsTbxPath(path) && !IsCsvPath(path)) {
         return Refused(0, kUnknownExtension);
     }
-    if (IsFileSystemLink(QFileInfo(path))) {
-        return Refused(0, QStringLiteral("a link, which is not read through"));
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return Refused(0, file.exists() ? file.errorString() : QStringLiteral("no such file"));
@@ -515,7 +512,11 @@ QString GlossaryPath(const QString& workFolder) {
 GlossaryRead LoadGlossary(const QString& workFolder, Glossary* glossary) {
     const QString path = GlossaryPath(workFolder);
     const QFileInfo info(path);
-    if (!info.exists() && !IsFileSystemLink(info)) {
+    // The work folder's own files are never read or written through a link.
+    if (IsFileSystemLink(info)) {
+        return Refused(0, QStringLiteral("a link, which is not read through"));
+    }
+    if (!info.exists()) {
         *glossary = Glossary();
         GlossaryRead ok;
         ok.ok = true;

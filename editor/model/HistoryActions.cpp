@@ -17,7 +17,7 @@ constexpr OperationName kOperationNames[] = {
     {bulkop::kLoadCff, "Load cff"},      {bulkop::kImport, "Import..."},
     {bulkop::kPoImport, "PO Import..."}, {bulkop::kReplace, "検索と置換"},
     {bulkop::kCarryOver, "引き継ぎ"},    {bulkop::kRestore, "元に戻す"},
-    {bulkop::kWrap, "改行を整える"},
+    {bulkop::kWrap, "改行を整える"},     {bulkop::kUnify, "表記の統一"},
 };
 
 constexpr char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";

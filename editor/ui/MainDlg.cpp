@@ -27,6 +27,7 @@
 #include "StorableText.h"
 #include "TextFile.h"
 #include "TmxExport.h"
+#include "VariantsDlg.h"
 #include "WorkFolder.h"
 #include "WorkGuards.h"
 #include "WrapActions.h"
@@ -134,6 +135,7 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     connect(ui_->buttonTmxExport, &QPushButton::clicked, this, &CMainDlg::OnTmxExport);
     connect(ui_->buttonWrap, &QPushButton::clicked, this, &CMainDlg::OnWrap);
     connect(ui_->buttonBoxes, &QPushButton::clicked, this, &CMainDlg::OnBoxes);
+    connect(ui_->buttonVariants, &QPushButton::clicked, this, &CMainDlg::OnVariants);
     // Built on the memory's own thread: the slot runs here, queued.
     connect(&TheMemoryService(), &MemoryService::Built, this, &CMainDlg::OnMemoryBuilt);
     RebuildEditorMemory(StartDirectory());
@@ -571,6 +573,16 @@ void CMainDlg::OnGlossary() {
     CGlossaryDlg glossary(AbsoluteWorkFolder(), services_.InjectedReporter(),
                           services_.InjectedChooser(), this);
     glossary.exec();
+}
+
+void CMainDlg::OnVariants() {
+    StartAction();
+    CVariantsDlg variants(AbsoluteWorkFolder(), services_.InjectedReporter(), this);
+    variants.exec();
+    if (!variants.UnifiedLine().isEmpty()) {
+        SetActionText(variants.UnifiedLine());
+        StartProgressCount();
+    }
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

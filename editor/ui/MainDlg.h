@@ -88,6 +88,7 @@ class CMainDlg : public QDialog {
     void OnWrap();
     void OnBoxes();
     void OnGlossary();
+    void OnVariants();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

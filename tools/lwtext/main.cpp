@@ -9,6 +9,7 @@
 #include "SearchCommands.h"
 #include "TerminalReporter.h"
 #include "TermsCommand.h"
+#include "VariantsCommand.h"
 #include "WrapCommand.h"
 
 #include <QCoreApplication>
@@ -56,15 +57,18 @@ constexpr char kUsage[] =
     "       lwtext glossary DIR remove SOURCE   remove every term of SOURCE\n"
     "       lwtext glossary DIR import|export FILE   terms from or to a .tbx or .csv file\n"
     "       lwtext terms DIR FILE NO   print the glossary's terms found in an entry's original\n"
+    "       lwtext variants [--apply SPELLING] [--yes] DIR\n"
+    "                                  print the spellings of one word that drift apart;\n"
+    "                                  --apply unifies the groups holding SPELLING to it\n"
 #ifdef LW_WITH_TEXTBOX
     "       lwtext boxes DIR           print the text boxes of DIR (lorewright-boxes.json)\n"
     "       lwtext measure [--entry N] DIR FILE TEXT\n"
     "                                  print how TEXT stands in the box of entry N of FILE\n"
 #endif
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import,\n"
-    "replace, carry-over, restore and wrap ask before they change anything, export before it\n"
-    "replaces text files edited since it wrote them; --yes answers the question in\n"
-    "advance.\n";
+    "replace, carry-over, restore, wrap and variants --apply ask before they change\n"
+    "anything, export before it replaces text files edited since it wrote them; --yes\n"
+    "answers the question in advance.\n";
 
 bool StdinIsTerminal() {
 #ifdef _WIN32
@@ -153,6 +157,7 @@ constexpr CommandRow kCommands[] = {
     {"wrap", WrapCommand},
     {"glossary", GlossaryCommand},
     {"terms", TermsCommand},
+    {"variants", VariantsCommand},
 #ifdef LW_WITH_TEXTBOX
     {"boxes", BoxesCommand},
     {"measure", MeasureCommand},

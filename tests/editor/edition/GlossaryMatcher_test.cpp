@@ -112,20 +112,21 @@ TEST(GlossaryMatcher, FindsTargetsAndKeptSourcesInTranslations) {
     EXPECT_TRUE(matcher.FindInTranslation(u"Ember Potion").isEmpty());
 }
 
-// Many short patterns over a three-letter alphabet make every failure and
-// output link count; the matches must be exactly those a plain search finds.
-TEST(GlossaryMatcher, FindsWhatAPlainSearchFinds) {
-    std::mt19937 random(7);
-    const QString letters = QStringLiteral("アイウ");
+// Many short patterns over a small alphabet make every failure and output
+// link count; the matches must be exactly those a plain search finds. With
+// three letters no state has many edges; with six, the states near the root
+// have rows of every next state too.
+void ExpectPlainSearchResults(const QString& letters, int patterns, int seed) {
+    std::mt19937 random(seed);
     const auto word = [&](int length) {
         QString w;
         for (int i = 0; i < length; ++i) {
-            w += letters[std::uniform_int_distribution<int>(0, 2)(random)];
+            w += letters[std::uniform_int_distribution<int>(0, letters.size() - 1)(random)];
         }
         return w;
     };
     QStringList sources;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < patterns; ++i) {
         const QString source = word(std::uniform_int_distribution<int>(1, 5)(random));
         if (!sources.contains(source)) {
             sources.append(source);
@@ -134,7 +135,7 @@ TEST(GlossaryMatcher, FindsWhatAPlainSearchFinds) {
     const Glossary glossary = Terms(sources);
     const GlossaryMatcher matcher(glossary);
     for (int round = 0; round < 50; ++round) {
-        const QString text = word(60);
+        const QString text = word(60) + QStringLiteral("。") + word(20);
         QList<std::pair<qsizetype, int>> expected;
         for (int t = 0; t < sources.size(); ++t) {
             for (qsizetype at = text.indexOf(sources[t]); at >= 0;
@@ -151,6 +152,11 @@ TEST(GlossaryMatcher, FindsWhatAPlainSearchFinds) {
         std::sort(found.begin(), found.end());
         ASSERT_EQ(found, expected) << text.toStdString();
     }
+}
+
+TEST(GlossaryMatcher, FindsWhatAPlainSearchFinds) {
+    ExpectPlainSearchResults(QStringLiteral("アイウ"), 40, 7);
+    ExpectPlainSearchResults(QStringLiteral("アイウエオカ"), 300, 11);
 }
 
 TEST(GlossaryMatcher, AnEmptyGlossaryFindsNothing) {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -211,6 +212,20 @@ TEST(GlossaryFilesTest, TbxThatDoesNotReadIsRefusedWithItsLine) {
     }
 }
 
+// A glossary cut short (a copy broken off, a disk that filled) never reads as
+// a glossary of fewer terms, which the next save would make final.
+TEST(GlossaryFilesTest, TbxCutAtEveryLengthIsRefused) {
+    const QByteArray bytes = WriteTbx(GlossaryOf(kTerms));
+    const qsizetype end = bytes.lastIndexOf("</martif>") + qsizetype(sizeof("</martif>") - 1);
+    for (qsizetype length = 0; length < end; ++length) {
+        Glossary read;
+        const GlossaryRead result = ParseTbx(bytes.left(length), &read);
+        ASSERT_FALSE(result.ok) << length;
+        EXPECT_FALSE(result.reason.isEmpty()) << length;
+        EXPECT_TRUE(read.IsEmpty()) << length;
+    }
+}
+
 TEST(GlossaryFilesTest, TbxWithAnotherRootIsRefused) {
     Glossary read;
     const GlossaryRead result =
@@ -337,6 +352,24 @@ TEST_F(GlossaryFolderTest, TbxOfACharacterXmlCannotCarryIsRefused) {
 }
 
 #ifndef _WIN32
+// The work folder's glossary.tbx is never read or written through a link (it
+// may point outside the folder); a file to import may be one.
+TEST_F(GlossaryFolderTest, GlossaryThatIsALinkIsNeitherReadNorReplaced) {
+    const QByteArray bytes = WriteTbx(GlossaryOf(kTerms));
+    Write("elsewhere.tbx", bytes);
+    ASSERT_TRUE(QFile::link(Path("elsewhere.tbx"), Path("glossary.tbx")));
+    Glossary glossary;
+    const GlossaryRead read = LoadGlossary(dir_.path(), &glossary);
+    EXPECT_FALSE(read.ok);
+    EXPECT_TRUE(read.reason.contains("link")) << read.reason.toStdString();
+    QString error;
+    EXPECT_FALSE(SaveGlossary(dir_.path(), GlossaryOf({Term("A", {"あ"})}), &error));
+    EXPECT_TRUE(QFileInfo(Path("glossary.tbx")).isSymLink());
+    EXPECT_EQ(Read("elsewhere.tbx"), bytes);
+    ASSERT_TRUE(ReadGlossaryFile(Path("glossary.tbx"), &glossary).ok);
+    EXPECT_EQ(glossary.Terms(), GlossaryOf(kTerms).Terms());
+}
+
 // A disk that fills up part-way through a save leaves the old glossary whole
 // and no part-written file beside it.
 TEST_F(GlossaryFolderTest, FailingDiskKeepsTheOldGlossary) {
