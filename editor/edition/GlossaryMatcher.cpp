@@ -125,6 +125,10 @@ bool InTextOrder(const TermMatch& a, const TermMatch& b) {
 class Side {
   public:
     void Add(const QString& text, int term, int target) {
+        // A blank term names nothing and would match between every two words.
+        if (text.trimmed().isEmpty()) {
+            return;
+        }
         const QString folded = LowerCase(text);
         const bool word = IsLatinWord(folded);
         AddForm(folded, {term, target, folded.size(), word});

@@ -142,6 +142,7 @@ TEST_F(LwtextGlossaryTest, ExitStatuses) {
         {"list with more", {"ED", "list", "x"}, 2, "usage:"},
         {"add without a target", {"ED", "add", "Ember"}, 2, "TARGET"},
         {"add without a source", {"ED", "add", "--note", "n"}, 2, "SOURCE"},
+        {"add with a blank source", {"ED", "add", " ", "a"}, 2, "SOURCE"},
         {"add with an unknown status", {"ED", "add", "--status", "ok", "A", "a"}, 2, "status"},
         {"add with an unknown option", {"ED", "add", "--notes", "n", "A", "a"}, 2, "option"},
         {"remove without a source", {"ED", "remove"}, 2, "usage:"},

@@ -140,7 +140,7 @@ bool ParseAdd(QStringList args, GlossaryTerm* term, const char** reason) {
             words.append(arg);
         }
     }
-    if (words.isEmpty() || words[0].isEmpty()) {
+    if (words.isEmpty() || words[0].trimmed().isEmpty()) {
         *reason = "add takes a SOURCE";
         return false;
     }

@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "ハイポーション",
                   {"ハイポーション@0+7", "ポーション@2+5"}},
         MatchCase{"Utf16Offsets", {"Ember"}, "𠮷Ember", {"Ember@2+5"}},
+        MatchCase{"BlankTermsNameNothing",
+                  {" ", "\u3000", "Ember"},
+                  "the Ember\u3000glows",
+                  {"Ember@4+5"}},
         MatchCase{"EveryOccurrence", {"Ember"}, "Ember, ember", {"Ember@0+5", "Ember@7+5"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
