@@ -14,7 +14,7 @@ export ASAN_OPTIONS=detect_leaks=0
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 rm -rf "$corpus"
-mkdir -p "$corpus"/{unpack,chunkname,datafile,textfile,settings,state,manifest,po,tmx}
+mkdir -p "$corpus"/{unpack,chunkname,datafile,textfile,settings,state,manifest,po,tmx,glossary}
 
 # The demonstration archive without padding, and what the packer makes of it.
 "$build/tools/lwdemo/lwdemo" "$scratch/demo.cff" 0
@@ -158,4 +158,22 @@ manifest /tmp/0001-0001_0_0.dat false false >"$corpus/manifest/absolute.json"
 manifest 0001-0001_0_0.dat/../../other/0001-0001_0_0.dat false false >"$corpus/manifest/inside-out.json"
 manifest '..\\other\\0001-0001_0_0.dat' false false >"$corpus/manifest/backslash.json"
 manifest ../../Frost\ Gate/0001-0001_0_0.dat true true >"$corpus/manifest/edition.json"
+
+# Glossaries: our own TBX and CSV of each kind of term, csv2tbx's TBX of the
+# same CSV when translate-toolkit is there, and a TBX cut short.
+mkdir "$scratch/glossary"
+lwg() { "$build/tools/lwtext/lwtext" glossary "$scratch/glossary" "$@" >/dev/null; }
+lwg add --note '回復 & "薬"' 'Ember Potion' 'エンバーポーション' 'エンバー薬'
+lwg add --status forbidden 'Ember Potion' '火の薬'
+lwg add --status keep 'Runeveil'
+lwg add 'Tom, the <cat>' $'トム\r\n猫'
+lwg export "$corpus/glossary/ours.tbx"
+lwg export "$corpus/glossary/ours.csv"
+if [ -x /usr/bin/csv2tbx ]; then
+  printf '"location","source","target","comment"\n"","Ember Potion","エンバーポーション","回復"\n' >"$scratch/plain.csv"
+  /usr/bin/csv2tbx --progress=none -i "$scratch/plain.csv" -o "$corpus/glossary/csv2tbx.tbx"
+else
+  echo "make-corpus: no /usr/bin/csv2tbx (translate-toolkit); its TBX seed is left out" >&2
+fi
+head -c 400 "$corpus/glossary/ours.tbx" >"$corpus/glossary/cut.tbx"
 du -sh "$corpus"/*

@@ -3,7 +3,7 @@
 # in build-fuzz/ (clang) and runs each for SECONDS over its seed corpus and its
 # kept regression inputs. Fails when a target reports anything.
 #   scripts/fuzz.sh SECONDS [TARGET...]     targets: unpack chunkname datafile textfile settings
-#                                           state manifest po tmx
+#                                           state manifest po tmx glossary
 # New inputs go to build-fuzz/corpus/<target>, findings to build-fuzz/artifacts/<target>;
 # a summary line per target is appended to build-fuzz/fuzz-summary.txt.
 set -euo pipefail
@@ -17,7 +17,7 @@ seconds="$1"
 shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(unpack chunkname datafile textfile settings state manifest po tmx)
+  targets=(unpack chunkname datafile textfile settings state manifest po tmx glossary)
 fi
 
 # LW_FUZZ_SKIP_BUILD=1 runs the targets as built (for runs side by side).
