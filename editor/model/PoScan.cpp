@@ -187,7 +187,9 @@ void Scanner::Line(const QByteArray& bytes, qsizetype at, qsizetype end) {
             }
             Keyword(word, indexed, obsolete);
         } else {
-            return;  // the library says what is wrong with the line
+            // The library names the stray byte, skips it and reads on; so do
+            // we, or a keyword after it (a header's msgid) goes unseen.
+            ++i;
         }
     }
 }

@@ -440,6 +440,11 @@ TEST_F(PoExchangeTest, ImportThatDoesNotRunChangesNothing) {
              "\\n\"\n\"Content-Type: text/plain; charset=CP1255\\n\"\n\n"
              "msgctxt \"0001-0002_3_4.dat:1\"\nmsgid \"alpha\"\nmsgstr \"\xe9\"\n",
          true, PoImportResult::Status::Unreadable, 1},
+        // The library skips a stray byte and reads the keyword after it.
+        {"that charset in a header after a stray byte",
+         "\xf3msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CP1255\\n\"\n\n"
+         "msgctxt \"0001-0002_3_4.dat:1\"\nmsgid \"alpha\"\nmsgstr \"\xe9\"\n",
+         true, PoImportResult::Status::Unreadable, 1},
         {"that charset named by a later header",
          kPoHeader + good +
              "\nmsgid \"\"\nmsgstr \"charset=cp1255\\n\"\n\n"
