@@ -7,8 +7,9 @@
 #include <QStringList>
 
 // The history of bulk operations: before an operation replaces data files of a
-// work folder (Load cff, Import, PO Import, replace, carry-over, a restore, wrap, unify),
-// the files it will replace and their state files are copied into
+// work folder (Load cff, Import, PO Import, replace, carry-over, a restore, wrap,
+// unify, a folder merge, a review or CSV import), the files it will replace and
+// their state files are copied into
 // <work folder>/.history/<yyyyMMdd-HHmmss> <operation>/ with a manifest.json,
 // so the whole operation can be taken back in one step. The newest 20 are kept.
 // Records are ordered by a sequence number in their manifests, never by the
@@ -37,6 +38,9 @@ inline constexpr char kCarryOver[] = "carry-over";
 inline constexpr char kRestore[] = "restore";
 inline constexpr char kWrap[] = "wrap";
 inline constexpr char kUnify[] = "unify";
+inline constexpr char kMerge[] = "merge";
+inline constexpr char kReviewImport[] = "review-import";
+inline constexpr char kCsvImport[] = "csv-import";
 }  // namespace bulkop
 
 // One data file as it was before the operation.

@@ -264,6 +264,12 @@ void CMainDlg::SetListState(bool hasDataFiles) {
     ui_->buttonWrap->setEnabled(hasDataFiles);
     ui_->buttonGlossary->setEnabled(hasDataFiles);
     ui_->buttonVariants->setEnabled(hasDataFiles);
+    ui_->buttonMerge->setEnabled(hasDataFiles);
+    ui_->buttonGitSetup->setEnabled(hasDataFiles);
+    ui_->buttonReviewExport->setEnabled(hasDataFiles);
+    ui_->buttonReviewImport->setEnabled(hasDataFiles);
+    ui_->buttonCsvExport->setEnabled(hasDataFiles);
+    ui_->buttonCsvImport->setEnabled(hasDataFiles);
 }
 
 void CMainDlg::SetProgressText(const QString& text) {

@@ -608,9 +608,9 @@ TEST_F(MainDlgTest, StatusLineShowsProgressThenTheLastAction) {
 TEST_F(MainDlgTest, SizesComeFromDialogUnits) {
     Open();
     const QSize base = DialogBaseUnits(dialog_->font());
-    // The template's 299 x 283, 18 units below it for each of the two rows of
+    // The template's 299 x 283, 18 units below it for each of the three rows of
     // edition-wide buttons and 12 for the status line.
-    EXPECT_EQ(dialog_->size(), DialogUnitsToPixels(QRect(0, 0, 299, 331), base).size());
+    EXPECT_EQ(dialog_->size(), DialogUnitsToPixels(QRect(0, 0, 299, 349), base).size());
     EXPECT_EQ(Button("buttonAbout")->geometry(),
               DialogUnitsToPixels(QRect(234, 258, 50, 14), base));
     EXPECT_EQ(List()->geometry(), DialogUnitsToPixels(QRect(12, 24, 205, 243), base));
