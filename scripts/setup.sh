@@ -14,6 +14,7 @@ packages=(
   xvfb xauth fonts-ipafont-gothic x11-apps imagemagick xdotool
   libfreetype-dev libharfbuzz-dev libharfbuzz-bin fonts-dejavu-core
   mingw-w64 libz-mingw-w64-dev wine wine64
+  git chromium chromium-driver python3-selenium
 )
 
 missing=()
