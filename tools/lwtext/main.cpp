@@ -1,6 +1,7 @@
 #include "BoxCommands.h"
 #include "CarryOverCommands.h"
 #include "Commands.h"
+#include "GitSetupCommand.h"
 #include "GlossaryCommands.h"
 #include "MemoryCommands.h"
 #include "HistoryCommands.h"
@@ -60,6 +61,8 @@ constexpr char kUsage[] =
     "       lwtext variants [--apply SPELLING] [--yes] DIR\n"
     "                                  print the spellings of one word that drift apart;\n"
     "                                  --apply unifies the groups holding SPELLING to it\n"
+    "       lwtext git-setup DIR       make work folder DIR, inside a git work tree, ready\n"
+    "                                  for a team: attributes, ignore list, merge drivers\n"
 #ifdef LW_WITH_TEXTBOX
     "       lwtext boxes DIR           print the text boxes of DIR (lorewright-boxes.json)\n"
     "       lwtext measure [--entry N] DIR FILE TEXT\n"
@@ -158,6 +161,7 @@ constexpr CommandRow kCommands[] = {
     {"glossary", GlossaryCommand},
     {"terms", TermsCommand},
     {"variants", VariantsCommand},
+    {"git-setup", GitSetupCommand},
 #ifdef LW_WITH_TEXTBOX
     {"boxes", BoxesCommand},
     {"measure", MeasureCommand},
