@@ -238,4 +238,55 @@ TEST_F(LwtextGitTeamTest, GitDiffShowsTheChangedTexts) {
     EXPECT_EQ(changed, (QStringList{"-2\tGoodbye.", QStringLiteral("+2\tさようなら。")}));
 }
 
+struct CliCase {
+    const char* name;
+    QStringList args;  // %1 stands for the scratch folder
+    int exitCode;
+    const char* said;  // part of stderr
+};
+
+TEST(LwtextGitSetup, RefusesWhatItCannotSetUpAndSaysWhy) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const CliCase cases[] = {
+        {"no folder", {"git-setup"}, 2, "usage: lwtext git-setup DIR"},
+        {"two folders", {"git-setup", "%1", "%1"}, 2, "usage: lwtext git-setup DIR"},
+        {"an option", {"git-setup", "--yes"}, 2, "usage: lwtext git-setup DIR"},
+        {"not a folder", {"git-setup", "%1/none"}, 1, "no such folder"},
+        {"outside a repository", {"git-setup", "%1"}, 1, "git init"},
+    };
+    for (const CliCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList args;
+        for (const QString& arg : c.args) {
+            args.append(QString(arg).replace("%1", dir.path()));
+        }
+        const ProcessRun run = Start(QStringLiteral(LWTEXT_PATH), args, dir.path());
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.err.contains(c.said)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
+TEST(LwtextGitSetup, ASecondRunSaysNothingChanged) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString git = QStandardPaths::findExecutable(QStringLiteral("git"));
+    ASSERT_EQ(Start(git, {"init", "-q"}, dir.path()).exitCode, 0);
+    const QString lwtext = QStringLiteral(LWTEXT_PATH);
+    const ProcessRun first = Start(lwtext, {"git-setup", dir.path()}, dir.path());
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.err.isEmpty()) << first.err.toStdString();
+    const ProcessRun second = Start(lwtext, {"git-setup", dir.path()}, dir.path());
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.err.contains("nothing changed")) << second.err.toStdString();
+    const QJsonObject json = Json(second);
+    EXPECT_EQ(QDir(json["top"].toString()).canonicalPath(), QDir(dir.path()).canonicalPath());
+    for (const char* part : {"attributes", "ignore", "config"}) {
+        EXPECT_EQ(json[part].toString(), "unchanged") << part;
+    }
+}
+
 }  // namespace
