@@ -175,12 +175,13 @@ TEST_F(LwtextMergeTest, MergeFileRefusalsWriteNothing) {
 TEST_F(LwtextMergeTest, MergeFileNeverWritesOverAConflictFileItCannotRead) {
     const QString conflictPath = ConflictFilePathOf(kPath);
     Put(conflictPath, "{\"version\": 7}");
-    Put(".merge_file_O", SixByteKeyFile({"a", "b"}));
-    Put(".merge_file_A", SixByteKeyFile({"A", "B"}));
-    Put(".merge_file_B", SixByteKeyFile({"a", "b2"}));
+    // A conflict in entry 2, and entry 3 that the merge would take from theirs.
+    Put(".merge_file_O", SixByteKeyFile({"a", "b", "c"}));
+    Put(".merge_file_A", SixByteKeyFile({"A", "B", "c"}));
+    Put(".merge_file_B", SixByteKeyFile({"a", "b2", "C"}));
     const LwtextRun run = MergeFile();
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(Get(".merge_file_A"), SixByteKeyFile({"A", "B"}));
+    EXPECT_EQ(Get(".merge_file_A"), SixByteKeyFile({"A", "B", "c"}));
     EXPECT_EQ(Get(conflictPath), QByteArray("{\"version\": 7}"));
 }
 
