@@ -13,6 +13,8 @@ const QList<EntryConflict> kConflicts = {
     {0, "Potion", "ポーション", "回復薬"},
     {4, "", "line one\r\nline two", "line one\nline two"},
     {41, "tab\there \"quoted\" back\\slash", "", "{\"no\": 2}"},
+    // Data files may hold a lone half of a surrogate pair; it must come back as it was.
+    {50, QString(QChar(0xD83D)) + "x", "y" + QString(QChar(0xDE00)), "😀"},
 };
 
 TEST(ConflictFileTest, WritesWhatItReads) {
