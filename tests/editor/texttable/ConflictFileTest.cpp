@@ -26,7 +26,8 @@ TEST(ConflictFileTest, WritesWhatItReads) {
     // whatever order they were given in.
     EXPECT_TRUE(bytes.contains("\"no\": 1,")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("\"no\": 42")) << bytes.constData();
-    const QList<EntryConflict> shuffled = {kConflicts[2], kConflicts[0], kConflicts[1]};
+    const QList<EntryConflict> shuffled = {kConflicts[2], kConflicts[3], kConflicts[0],
+                                           kConflicts[1]};
     EXPECT_EQ(SerializeConflictFile(shuffled), bytes);
 }
 
