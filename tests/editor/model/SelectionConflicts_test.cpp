@@ -215,7 +215,8 @@ TEST_F(SelectionConflictsTest, TheSaveRereadsTheConflictFile) {
         const SaveOutcome outcome = selection.SaveSelection(nullptr);
         EXPECT_EQ(outcome.result, SaveResult::Saved);
         EXPECT_EQ(outcome.conflictsResolved, 0);
-        EXPECT_EQ(!outcome.conflictProblem.isEmpty(), c.problem) << outcome.conflictProblem.toStdString();
+        EXPECT_EQ(!outcome.conflictProblem.isEmpty(), c.problem)
+            << outcome.conflictProblem.toStdString();
         EXPECT_EQ(Exists(kConflicts), !c.after.isEmpty());
         if (!c.after.isEmpty()) {
             EXPECT_EQ(Read(kConflicts), c.after);
