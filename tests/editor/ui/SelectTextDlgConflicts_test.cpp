@@ -10,9 +10,14 @@
 #include "SelectTextDlgFixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +157,46 @@ TEST_F(SelectTextConflictsTest, OkThenSaveResolvesTheEntry) {
         EXPECT_TRUE(dialog->SavedMessage().contains(QString::fromUtf8("競合1件を解決しました")))
             << dialog->SavedMessage().toStdString();
     }
+}
+
+QProcess* RunLwtext(QProcess& lwtext, const QStringList& args) {
+    lwtext.start(QStringLiteral(LWTEXT_PATH), args);
+    EXPECT_TRUE(lwtext.waitForFinished(30000));
+    return &lwtext;
+}
+
+// The whole way: lwtext's merge driver leaves the conflict, the dialog shows
+// and resolves it, and lwtext then lists none.
+TEST_F(SelectTextConflictsTest, AConflictTheMergeDriverLeftIsResolvedHere) {
+    WritePair({"OK", "Schwert", "HP", "Inn"}, QStringList{"OK", "Sword", "HP", "Inn"});
+    ASSERT_TRUE(QDir().mkdir("sides"));
+    fixture::WriteFile("sides/base.dat", SixByteKeyFile({"OK", "Sword", "HP", "Inn"}));
+    fixture::WriteFile("sides/theirs.dat", SixByteKeyFile({"OK", "Klinge", "LP", "Inn"}));
+    QProcess merge;
+    RunLwtext(merge, {"merge-file", "sides/base.dat", kData, "sides/theirs.dat", kData});
+    ASSERT_EQ(merge.exitCode(), 1) << merge.readAllStandardError().toStdString();
+    ASSERT_EQ(TextsOf(kData), QStringList({"OK", "Schwert", "LP", "Inn"}));
+
+    auto dialog = OpenActive();
+    ChooseFilter(*dialog, "競合あり");
+    ASSERT_EQ(Numbers(*dialog), QStringList({"2"}));
+    auto poll = WhenModalDialogShows([](QDialog* edit) {
+        QTest::mouseClick(edit->findChild<QPushButton*>("takeTheirsButton"), Qt::LeftButton);
+        QTest::mouseClick(edit->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    });
+    DoubleClickRow(*dialog, 0);
+    ASSERT_TRUE(WaitFor([&] { return poll->answered; }));
+    QTest::mouseClick(Button(*dialog, "saveButton"), Qt::LeftButton);
+    EXPECT_TRUE(reporter_.messages.isEmpty()) << reporter_.Texts().join('|').toStdString();
+    EXPECT_EQ(TextsOf(kData), QStringList({"OK", "Klinge", "LP", "Inn"}));
+    EXPECT_FALSE(Exists(kConflicts));
+
+    QProcess list;
+    RunLwtext(list, {"conflicts", QDir::currentPath()});
+    ASSERT_EQ(list.exitCode(), 0) << list.readAllStandardError().toStdString();
+    const QJsonObject listed = QJsonDocument::fromJson(list.readAllStandardOutput()).object();
+    ASSERT_TRUE(listed.contains("conflicts"));
+    EXPECT_TRUE(listed["conflicts"].toArray().isEmpty());
 }
 
 // Cancel in the edit dialog, or the selection closed without a save, leaves
