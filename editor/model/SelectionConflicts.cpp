@@ -1,6 +1,7 @@
 #include "SelectionConflicts.h"
 
 #include <algorithm>
+#include <iterator>
 
 ConflictFileRead SelectionConflicts::Load(const QString& dataFileName) {
     path_ = ConflictFilePathOf(dataFileName);
