@@ -151,6 +151,7 @@ class CEditTextDlg : public QDialog {
     EditableText shown_;              // the current text as shown, with its breaks' stored forms
     QString shownCurrent_;            // the current text as the edit box held it at opening
     QString shownTheirs_;             // the other side's text as the edit box held it once taken
+    bool theirsTaken_ = false;        // 相手の訳を使う was the last of the two buttons
     QString newBreak_;                // the stored form of a break typed or pasted
     QLabel* problems_ = nullptr;      // below the boxes; only when the text is checked
     QPlainTextEdit* note_ = nullptr;  // with the problem line

@@ -252,6 +252,10 @@ TEST(EditTextConflictTest, TheButtonsHandBackEitherSideExactly) {
         {"ours after typing", "Zeile 1\r\nZeile 2", "Zeile A\nZeile B", "keepOursButton", true,
          "Zeile 1\r\nZeile 2"},
         {"theirs after typing", "a", "b\rc", "takeTheirsButton", true, "b\rc"},
+        // The two sides differ in their line breaks alone: the edit box shows
+        // both alike, and still the side taken is the one handed back.
+        {"theirs differing in breaks only", "x\ny", "x\r\ny", "takeTheirsButton", false, "x\r\ny"},
+        {"ours differing in breaks only", "x\ny", "x\r\ny", "keepOursButton", false, "x\ny"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
