@@ -219,10 +219,12 @@ void CEditTextDlg::ReplaceEditText(const QString& text) {
 void CEditTextDlg::TakeTheirs() {
     ReplaceEditText(request_.Conflict->theirs);
     shownTheirs_ = RawText(*ui_->currentEdit);
+    theirsTaken_ = true;
 }
 
 void CEditTextDlg::KeepOurs() {
     ReplaceEditText(request_.CurrentText);
+    theirsTaken_ = false;
 }
 
 void CEditTextDlg::AddProblemLine() {
@@ -591,12 +593,13 @@ QString CEditTextDlg::EditedText() const {
     const QString shown = RawText(*ui_->currentEdit);
     // Untouched, the text goes back exactly as it came, whatever line breaks
     // and characters it held.
+    // The other side's text as taken: its own breaks, whatever this side uses
+    // (also when the two sides differ in their breaks alone).
+    if (theirsTaken_ && shown == shownTheirs_) {
+        return request_.Conflict->theirs;
+    }
     if (shown == shownCurrent_) {
         return request_.CurrentText;
-    }
-    // The other side's text as taken: its own breaks, whatever this side uses.
-    if (request_.Conflict && !shownTheirs_.isEmpty() && shown == shownTheirs_) {
-        return request_.Conflict->theirs;
     }
     QString edited = shown;
     edited.replace(kParagraphSeparator, QChar(u'\n'));
