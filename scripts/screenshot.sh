@@ -5,7 +5,8 @@
 # table of that archive, the Japanese open-file dialog of Load cff File...,
 # the search and replace dialog with the hits of a term, the Latin-1 mark, the
 # release gate, the history, PO Export...'s summary, the glossary in the edit
-# dialog and its own dialog, the carry-over and the notation report.
+# dialog and its own dialog, the conflicts of a merge in the selection and edit
+# dialogs, the carry-over and the notation report.
 # Usage: screenshot.sh [output folder]   (default: docs/)
 # LW_NO_BUILD=1 takes the program folder of an existing build as it is.
 set -euo pipefail
@@ -228,6 +229,30 @@ restart
 xdotool mousemove --window "$(main_window)" 52 496 click 1
 sleep 2
 snap "$out/lorewright-glossary.png"
+
+# Conflicts a merge left in the second table (its first and third texts): the
+# selection dialog on 競合あり, then the edit dialog of the third, with the
+# other side's text and the base. The conflict file goes again after them.
+conflicts="$program/Ashen Crown/0001-1037_1_0.dat.conflicts"
+cat > "$conflicts" <<'JSON'
+{"version": 1, "entries": [
+  {"no": 1, "base": "Save your journey?", "ours": "旅を記録しますか？", "theirs": "冒険を記録しますか？"},
+  {"no": 3, "base": "Equipment", "ours": "そうび", "theirs": "装備"}
+]}
+JSON
+restart
+xdotool mousemove --window "$(main_window)" 80 76 click --repeat 2 --delay 80 1
+sleep 2
+select_window="$(xdotool search --name '^編集するテキストを選択' | head -1)"
+# Into the keyword box, Tab to the filter beside it; End picks its last choice.
+xdotool mousemove --window "$select_window" 40 15 click 1
+xdotool key Tab End
+sleep 1
+snap "$out/shot-conflict-select.png"
+xdotool mousemove --window "$select_window" 120 74 click --repeat 2 --delay 80 1
+sleep 2
+snap "$out/shot-conflict-edit.png"
+rm -f "$conflicts"
 
 # Carry-over from a kept copy of the edition: its dry run's counts. The copy
 # is the old version; the edition itself goes back to its untouched texts.

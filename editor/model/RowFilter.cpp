@@ -4,8 +4,9 @@
 #include "SelectionOverflow.h"
 
 QStringList RowFilterTexts() {
-    return {QStringLiteral("すべて"), QStringLiteral("未翻訳"),   QStringLiteral("翻訳済み"),
-            QStringLiteral("要確認"), QStringLiteral("問題あり"), QStringLiteral("メモあり")};
+    return {QStringLiteral("すべて"),  QStringLiteral("未翻訳"),   QStringLiteral("翻訳済み"),
+            QStringLiteral("要確認"),  QStringLiteral("問題あり"), QStringLiteral("メモあり"),
+            QStringLiteral("競合あり")};
 }
 
 EntryChange ChangeOf(const TextSelection& selection, int position) {
@@ -43,6 +44,8 @@ bool PassesFilter(const TextSelection& selection, int position, RowFilter filter
                    (overflow != nullptr && !overflow->DetailOf(selection, position).isEmpty());
         case RowFilter::Notes:
             return selection.HasOriginal() && !selection.Note(position).isEmpty();
+        case RowFilter::Conflicts:
+            return selection.Conflicts().Has(position);
     }
     return false;
 }

@@ -16,10 +16,12 @@ class SelectionOverflow;
 // file no entry is changed, unchanged or in any of those states, and none is
 // checked.
 
-enum class RowFilter { All, Untranslated, Translated, Review, Problems, Notes };
+// Conflicts: the entries a merge left in the conflict file beside the data
+// file, with or without an original file.
+enum class RowFilter { All, Untranslated, Translated, Review, Problems, Notes, Conflicts };
 
-// "すべて", "未翻訳", "翻訳済み", "要確認", "問題あり", "メモあり": the choices
-// in RowFilter order.
+// "すべて", "未翻訳", "翻訳済み", "要確認", "問題あり", "メモあり", "競合あり":
+// the choices in RowFilter order.
 QStringList RowFilterTexts();
 
 enum class EntryChange { NoOriginal, Unchanged, Changed };

@@ -79,6 +79,7 @@ OpenResult TextSelection::OpenSelection(const QString& fileName, Reporter* owner
     stateRead_ = ReadStateFile(StateFileName(), states_, stateBytes_);
     statesBase_ = states_;
     dataBytes_.clear();
+    conflicts_.Load(fileName_);
 
     // A data file that does not open is not an error: the table stays empty.
     bool dataPresent = false;
@@ -375,7 +376,9 @@ EditOutcome TextSelection::PasteEntry(int number, const QString& text) {
 }
 
 SaveOutcome TextSelection::SaveSelection(Reporter* asker) {
-    if (!modified_) {
+    // A resolution that keeps the text as it is still needs a save: the
+    // conflict leaves its file only once the data file holding it is written.
+    if (!modified_ && !conflicts_.HasHeld()) {
         return {SaveResult::NothingToSave, DumpResult::NotNeeded};
     }
     // Another program's texts are replaced only after a Yes.
@@ -393,7 +396,9 @@ SaveOutcome TextSelection::SaveSelection(Reporter* asker) {
         history_.MarkSaved();
         modified_ = false;
         title_ = TitleFor(fileName_);
-        return {SaveResult::Saved, DumpResult::NotNeeded};
+        SaveOutcome saved{SaveResult::Saved, DumpResult::NotNeeded};
+        saved.conflictsResolved = conflicts_.Settle(current_, saved.conflictProblem);
+        return saved;
     }
     // The data file keeps its old bytes; the changes must not be lost with it.
     return {SaveResult::CreateFailed, DumpCanceled()};

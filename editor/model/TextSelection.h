@@ -6,6 +6,7 @@
 
 #include "EditHistory.h"
 #include "EntryStates.h"
+#include "SelectionConflicts.h"
 #include "StateFile.h"
 #include "TextTable.h"
 
@@ -50,6 +51,10 @@ enum class DumpResult {
 struct SaveOutcome {
     SaveResult result = SaveResult::NothingToSave;
     DumpResult dump = DumpResult::NotNeeded;  // only set with CreateFailed
+    // With Saved: the conflicts the save resolved, and why held ones could not
+    // leave the conflict file (empty when nothing went wrong).
+    int conflictsResolved = 0;
+    QString conflictProblem{};
 };
 
 // Result of an edit, a revert, a paste, an undo or a redo.
@@ -135,6 +140,13 @@ class TextSelection {
     // Sets the note of `number`; an empty note clears it.
     EditOutcome SetNote(int number, const QString& note);
 
+    // The conflicts a merge left beside the data file, read at opening. A
+    // conflict file that does not read leaves none (ReadResult() tells).
+    const SelectionConflicts& Conflicts() const { return conflicts_; }
+    // Entry `number` (1-based) is resolved with `chosen`: held until a save
+    // writes the data file with that text, then taken out of the conflict file.
+    void HoldResolution(int number, const QString& chosen) { conflicts_.Hold(number - 1, chosen); }
+
     // One step back or forward in the edit history: the texts of every entry
     // the step set go back to what they were before it (Undo) or after it
     // (Redo). Reaching the point of the last save or opening clears the
@@ -162,15 +174,17 @@ class TextSelection {
     // 255 units of it) with "*" appended; later calls return nothing.
     std::optional<QString> MarkModified(const QString& title);
 
-    // Save button. Without changes touches no file. When the data file's
-    // bytes are no longer those this selection read or last saved (another
-    // program wrote it), `asker` is asked OverwriteQuestion first (default No);
-    // No, or no asker, writes nothing (Declined). Otherwise copies the data
-    // file to its backup file, then writes the table beside the data file and
-    // replaces it only when complete. If that fails the data file keeps its old
+    // Save button. Without changes (texts, or resolutions held) touches no
+    // file. When the data file's bytes are no longer those this selection read
+    // or last saved (another program wrote it), `asker` is asked
+    // OverwriteQuestion first (default No); No, or no asker, writes nothing
+    // (Declined). Otherwise copies the data file to its backup file, then
+    // writes the table beside the data file and replaces it only when
+    // complete. If that fails the data file keeps its old
     // bytes and the changes go to the canceled file (see SaveOutcome::dump).
     // After a save the selection counts as unchanged and Title() loses its "*";
-    // the history stays, so an undo marks it changed again.
+    // the history stays, so an undo marks it changed again. Held resolutions
+    // whose entries the saved file holds as chosen then leave the conflict file.
     SaveOutcome SaveSelection(Reporter* asker = nullptr);
     // Every other way out: with changes writes the table to the canceled file.
     // A canceled file that was offered back and not restored is never
@@ -266,6 +280,7 @@ class TextSelection {
     TextTable canceled_;  // read by HasNewerCanceled
     EntryStates states_;
     StateFileRead stateRead_ = StateFileRead::Absent;
+    SelectionConflicts conflicts_;
     // The state file as this selection last read or wrote it: the base of the
     // merge, and its bytes to see at once that nobody else wrote it.
     EntryStates statesBase_;

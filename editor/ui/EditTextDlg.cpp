@@ -46,6 +46,17 @@ const QString kNoOriginalTerm = QStringLiteral("原文がないため用語を�
 const QString kWrapCaption = QStringLiteral("改行を整える");
 const QString kStillUnfit = QStringLiteral("改行を整えてもボックスに収まりません");
 const QString kNoBox = QStringLiteral("この項目にはボックスがありません");
+const QString kTheirsCaption = QStringLiteral("相手の訳:");
+const QString kBaseCaption = QStringLiteral("元の訳:");
+const QString kTakeTheirsCaption = QStringLiteral("相手の訳を使う");
+const QString kKeepOursCaption = QStringLiteral("自分の訳のまま");
+// The conflict panel in dialog units: a caption line, the two read-only boxes
+// side by side, the row of buttons, and the gap below each.
+constexpr int kConflictCaptionDu = 9;
+constexpr int kConflictBoxDu = 30;
+constexpr int kConflictButtonDu = 14;
+constexpr int kConflictButtonWidthDu = 70;
+constexpr int kConflictGapDu = 4;
 // The column at the right: its width, the preview's height and the
 // neighbours' least height, in pixels.
 constexpr int kColumnWidth = 360;
@@ -108,6 +119,9 @@ CEditTextDlg::CEditTextDlg(EditTextRequest& request, QWidget* parent, Reporter* 
     if (StoresLatin1Only(request_.Kind)) {
         AddLatin1Line();
     }
+    if (request_.Conflict) {
+        AddConflictPanel();
+    }
 
     AddSuggestionList();
     ShowTerms();
@@ -147,6 +161,70 @@ void CEditTextDlg::AddLatin1Line() {
     }
     line->setGeometry(box.x(), box.y(), box.width(), lineHeight);
     setFixedSize(width(), height() + lineHeight);
+}
+
+void CEditTextDlg::AddConflictPanel() {
+    const QSize units = DialogBaseUnits(font());
+    const auto pixels = [&units](int w, int h) {
+        return DialogUnitsToPixels(QRect(0, 0, w, h), units).size();
+    };
+    const QSize caption = pixels(0, kConflictCaptionDu);
+    const QSize box = pixels(0, kConflictBoxDu);
+    const QSize button = pixels(kConflictButtonWidthDu, kConflictButtonDu);
+    const int gap = pixels(kConflictGapDu, kConflictGapDu).height();
+    const int added = caption.height() + box.height() + gap + button.height() + gap;
+    const QRect edit = ui_->currentEdit->geometry();
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->y() >= edit.y()) {
+            child->move(child->x(), child->y() + added);
+        }
+    }
+    const int half = (edit.width() - gap) / 2;
+    const auto addBox = [&](const QString& title, const QString& text, const char* name, int x) {
+        auto* label = new QLabel(title, this);
+        label->setGeometry(x, edit.y(), half, caption.height());
+        auto* shown = new QPlainTextEdit(this);
+        shown->setObjectName(QString::fromLatin1(name));
+        shown->setReadOnly(true);
+        shown->setTabChangesFocus(true);
+        shown->setPlainText(ToEditableText(text).text);
+        shown->setGeometry(x, edit.y() + caption.height(), half, box.height());
+        label->setBuddy(shown);
+    };
+    addBox(kTheirsCaption, request_.Conflict->theirs, "theirsEdit", edit.x());
+    addBox(kBaseCaption, request_.Conflict->base, "baseEdit", edit.x() + half + gap);
+    const int buttonTop = edit.y() + caption.height() + box.height() + gap;
+    auto* take = new QPushButton(kTakeTheirsCaption, this);
+    take->setObjectName(QStringLiteral("takeTheirsButton"));
+    take->setGeometry(QRect(QPoint(edit.x(), buttonTop), button));
+    auto* keep = new QPushButton(kKeepOursCaption, this);
+    keep->setObjectName(QStringLiteral("keepOursButton"));
+    keep->setGeometry(QRect(QPoint(take->geometry().right() + 1 + gap, buttonTop), button));
+    for (QPushButton* b : {take, keep}) {
+        b->setAutoDefault(false);
+    }
+    connect(take, &QPushButton::clicked, this, &CEditTextDlg::TakeTheirs);
+    connect(keep, &QPushButton::clicked, this, &CEditTextDlg::KeepOurs);
+    setFixedSize(width(), height() + added);
+}
+
+void CEditTextDlg::ReplaceEditText(const QString& text) {
+    // Through the cursor, so the edit box's own undo takes it back.
+    QTextCursor cursor(ui_->currentEdit->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(ToEditableText(text).text);
+    ui_->currentEdit->setFocus();
+}
+
+void CEditTextDlg::TakeTheirs() {
+    ReplaceEditText(request_.Conflict->theirs);
+    shownTheirs_ = RawText(*ui_->currentEdit);
+    theirsTaken_ = true;
+}
+
+void CEditTextDlg::KeepOurs() {
+    ReplaceEditText(request_.CurrentText);
+    theirsTaken_ = false;
 }
 
 void CEditTextDlg::AddProblemLine() {
@@ -515,6 +593,11 @@ QString CEditTextDlg::EditedText() const {
     const QString shown = RawText(*ui_->currentEdit);
     // Untouched, the text goes back exactly as it came, whatever line breaks
     // and characters it held.
+    // The other side's text as taken: its own breaks, whatever this side uses
+    // (also when the two sides differ in their breaks alone).
+    if (theirsTaken_ && shown == shownTheirs_) {
+        return request_.Conflict->theirs;
+    }
     if (shown == shownCurrent_) {
         return request_.CurrentText;
     }

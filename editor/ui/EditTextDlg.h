@@ -5,12 +5,14 @@
 #include "EditSuggestions.h"
 #include "EditTerms.h"
 #include "NeighbourEntries.h"
+#include "TableMerge.h"
 #include "TextTable.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class BoxPreview;
 class EntryBoxes;
@@ -58,6 +60,10 @@ struct EditTextRequest {
     std::shared_ptr<const GlossaryMatcher> Terms{};
     // Where a term added with Ctrl+Alt+T is saved; empty: none is added.
     QString WorkFolder{};
+    // The entry's conflict from a merge: the dialog shows the other side's
+    // text and the base, with a button for each side. OK with a conflict
+    // resolves it with the text handed back.
+    std::optional<EntryConflict> Conflict{};
 };
 
 // The modal window in which one text is rewritten. It changes no table: OK
@@ -111,6 +117,13 @@ class CEditTextDlg : public QDialog {
   private:
     QString EditedText() const;
     void AddLatin1Line();
+    // The other side's text and the base between the two boxes, with the
+    // buttons that take either side; what is below moves down.
+    void AddConflictPanel();
+    // Puts `text` (stored form) into the edit box as one undoable change.
+    void ReplaceEditText(const QString& text);
+    void TakeTheirs();
+    void KeepOurs();
     void AddProblemLine();
     void AddStateControls();
     // Moves the check box and the buttons down by `height` and grows the dialog.
@@ -137,6 +150,8 @@ class CEditTextDlg : public QDialog {
     EditTextRequest& request_;
     EditableText shown_;              // the current text as shown, with its breaks' stored forms
     QString shownCurrent_;            // the current text as the edit box held it at opening
+    QString shownTheirs_;             // the other side's text as the edit box held it once taken
+    bool theirsTaken_ = false;        // 相手の訳を使う was the last of the two buttons
     QString newBreak_;                // the stored form of a break typed or pasted
     QLabel* problems_ = nullptr;      // below the boxes; only when the text is checked
     QPlainTextEdit* note_ = nullptr;  // with the problem line

@@ -88,6 +88,10 @@ CSelectTextDlg::CSelectTextDlg(const QString& fileName, Reporter* reporter, QWid
     if (selection_.StateRead() == StateFileRead::Unreadable) {
         stateNotice_ = StateUnreadableText(selection_.StateFileName());
     }
+    // The texts still open; the conflict file stays as it is for a later look.
+    if (selection_.Conflicts().ReadResult() == ConflictFileRead::Unreadable) {
+        reporter_->Notice(ConflictUnreadableText(selection_.Conflicts().Path()));
+    }
     journal_ = std::make_unique<AutosaveJournal>(fileName);
     // The writer's thread hands its news to this dialog's thread.
     journal_->SetResultHandler([this](bool ok) {
@@ -430,6 +434,7 @@ void CSelectTextDlg::Save() {
         return;
     }
     savedMessage_ = SaveMessage(outcome);
+    TellConflictProblem(outcome);
     SettleJournal(outcome.dump != DumpResult::WriteFailed);
     KeepDump(outcome);
     EndWithZero();
@@ -445,6 +450,8 @@ void CSelectTextDlg::SaveInPlace() {
     }
     SettleJournal(outcome.dump != DumpResult::WriteFailed);
     KeepDump(outcome);
+    TellConflictProblem(outcome);
+    model_->RefreshAllMarkers();  // resolved conflicts lose their sign
     setWindowTitle(selection_.Title());
     RebuildEditorMemory(StartDirectory());  // the saved texts join the memory
     Say(SaveMessage(outcome));
@@ -457,7 +464,11 @@ QString CSelectTextDlg::SaveMessage(const SaveOutcome& outcome) {
         case SaveResult::Saved: {
             const int count = static_cast<int>(unsaved_.size());
             unsaved_.clear();
-            return QStringLiteral("保存しました（%1件）").arg(count);
+            QString saved = QStringLiteral("保存しました（%1件）").arg(count);
+            if (outcome.conflictsResolved > 0) {
+                saved += QStringLiteral("、競合%1件を解決しました").arg(outcome.conflictsResolved);
+            }
+            return saved;
         }
         case SaveResult::NothingToSave:
             return QStringLiteral("保存する変更はありません");
@@ -468,6 +479,12 @@ QString CSelectTextDlg::SaveMessage(const SaveOutcome& outcome) {
             break;
     }
     return QString();
+}
+
+void CSelectTextDlg::TellConflictProblem(const SaveOutcome& outcome) {
+    if (!outcome.conflictProblem.isEmpty()) {
+        reporter_->Notice(outcome.conflictProblem);
+    }
 }
 
 void CSelectTextDlg::Say(const QString& message) {
@@ -601,6 +618,9 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
     // The glossary of the data file's folder, as the list's checks read it.
     request.WorkFolder = QFileInfo(selection_.FileName()).absolutePath();
     request.Terms = editTerms_.Matcher(request.WorkFolder);
+    if (const EntryConflict* conflict = selection_.Conflicts().Of(position)) {
+        request.Conflict = *conflict;
+    }
     CollectNeighbours(
         position, selection_.Count(),
         [this](int p) {
@@ -634,6 +654,11 @@ void CSelectTextDlg::Edit(const QModelIndex& index) {
         selection_.ApplyEdit(row.Number, row.OriginalText, request.CurrentText, replaceAll,
                              EntryStateEdit{request.Note, request.Review});
     ShowOutcome(outcome);
+    if (request.Conflict && outcome.refusal.isEmpty()) {
+        // The conflict leaves its file with the save that writes this text.
+        selection_.HoldResolution(row.Number, request.CurrentText);
+        model_->RefreshMarkers(position);
+    }
     if (replaceAll && outcome.refusal.isEmpty()) {
         Say(QStringLiteral("%1件を置換しました").arg(outcome.positions.size()));
     }

@@ -110,6 +110,8 @@ class CSelectTextDlg : public QDialog {
     void SettleJournal(bool workSafe);
     void JournalResult(bool ok);
     void KeepDump(const SaveOutcome& outcome);
+    // The texts were saved, but resolved conflicts could not leave their file.
+    void TellConflictProblem(const SaveOutcome& outcome);
     void TellSetAside();
     void Undo();
     void Redo();

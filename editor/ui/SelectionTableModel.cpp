@@ -122,6 +122,7 @@ void SelectionTableModel::SetSelection(const TextSelection* selection) {
     selection_ = selection;
     if (problemIcon_.isNull()) {
         const QStyle* style = QApplication::style();
+        conflictIcon_ = style->standardIcon(QStyle::SP_MessageBoxCritical);
         problemIcon_ = style->standardIcon(QStyle::SP_MessageBoxWarning);
         reviewIcon_ = style->standardIcon(QStyle::SP_MessageBoxQuestion);
         translatedIcon_ = style->standardIcon(QStyle::SP_DialogApplyButton);
@@ -170,6 +171,9 @@ QVariant SelectionTableModel::MarkerData(const SelectionRow& row, int column, in
         return column == NumberColumn ? StateIcon(position, hasProblems) : QVariant();
     }
     QString tip = StateToolTip(position, problems);
+    if (const QString conflict = ConflictToolTip(position); !conflict.isEmpty()) {
+        tip = tip.isEmpty() ? conflict : conflict + QLatin1Char('\n') + tip;
+    }
     if (other && !tip.isEmpty()) {
         tip += QLatin1Char('\n') + InconsistentText(*other);
     }
@@ -179,8 +183,12 @@ QVariant SelectionTableModel::MarkerData(const SelectionRow& row, int column, in
     return tip.isEmpty() ? QVariant() : QVariant(tip);
 }
 
-// The problem sign wins; a changed text needs no sign to be seen translated.
+// A conflict wins: the entry holds only one side's text until it is resolved.
+// Then the problem sign; a changed text needs no sign to be seen translated.
 QVariant SelectionTableModel::StateIcon(int position, bool hasProblems) const {
+    if (selection_->Conflicts().Has(position)) {
+        return conflictIcon_;
+    }
     if (hasProblems) {
         return problemIcon_;
     }
@@ -223,4 +231,16 @@ QString SelectionTableModel::StateToolTip(int position, CheckKinds problems) con
     }
     lines.append(CheckKindTexts(problems));
     return lines.join(QLatin1Char('\n'));
+}
+
+// The other side's text in one line, or that the resolution waits for a save.
+QString SelectionTableModel::ConflictToolTip(int position) const {
+    const EntryConflict* conflict = selection_->Conflicts().Of(position);
+    if (conflict == nullptr) {
+        return QString();
+    }
+    if (selection_->Conflicts().IsHeld(position)) {
+        return QStringLiteral("競合: 解決済み（保存すると確定します）");
+    }
+    return QStringLiteral("競合: 相手の訳「%1」").arg(OneLine(conflict->theirs));
 }

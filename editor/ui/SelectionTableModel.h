@@ -47,9 +47,10 @@ class SelectionTableModel : public QAbstractTableModel {
 
     const QList<SelectionRow>& Rows() const { return rows_; }
     // With a selection the rows carry markers: a changed entry's row is bold;
-    // "No." shows a warning sign for a row with a problem, else a sign for an
+    // "No." shows a conflict sign for an entry a merge left in the conflict
+    // file, else a warning sign for a row with a problem, else a sign for an
     // entry in review or one marked translated as it is; the tooltip of "No."
-    // names its state, its note and its problems. Null: no markers.
+    // names the conflict, its state, its note and its problems. Null: no markers.
     void SetSelection(const TextSelection* selection);
     // Redraws the markers of entry `position` after its text changed.
     void RefreshMarkers(int position);
@@ -67,12 +68,14 @@ class SelectionTableModel : public QAbstractTableModel {
     QVariant MarkerData(const SelectionRow& row, int column, int role) const;
     QVariant StateIcon(int position, bool hasProblems) const;
     QString StateToolTip(int position, CheckKinds problems) const;
+    QString ConflictToolTip(int position) const;
 
     QList<SelectionRow> rows_;
     const TextSelection* selection_ = nullptr;
     const SelectionConsistency* consistency_ = nullptr;
     const SelectionOverflow* overflow_ = nullptr;
     const SelectionGlossary* glossary_ = nullptr;
+    QIcon conflictIcon_;
     QIcon problemIcon_;
     QIcon reviewIcon_;
     QIcon translatedIcon_;

@@ -129,9 +129,10 @@ TEST_F(ProgressViewTest, TheFilterCombinesWithTheSearchAndFollowsEdits) {
     auto dialog = OpenSelection();
     QComboBox* filter = dialog->FilterBox();
     ASSERT_NE(filter, nullptr);
-    EXPECT_EQ(filter->count(), 6);
+    EXPECT_EQ(filter->count(), 7);
     EXPECT_EQ(filter->itemText(0), QStringLiteral("すべて"));
     EXPECT_EQ(filter->itemText(4), QStringLiteral("問題あり"));
+    EXPECT_EQ(filter->itemText(6), QStringLiteral("競合あり"));
     const struct {
         int choice;
         const char* keyword;
