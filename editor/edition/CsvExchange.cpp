@@ -1,0 +1,452 @@
+#include "CsvExchange.h"
+
+#include "BulkHistory.h"
+#include "CsvRows.h"
+#include "DataFile.h"
+#include "SafeFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr int kCellHashDigits = 16;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+const QString kBackupSuffix = QStringLiteral(".bak");
+const QString kTranslated = QStringLiteral("translated");
+const QString kReview = QStringLiteral("review");
+
+// The columns, in the order the export writes them.
+enum Column { kFile, kNo, kOriginal, kTranslation, kState, kNote, kColumnCount };
+const QStringList kHeader = {QStringLiteral("file"),     QStringLiteral("no"),
+                             QStringLiteral("original"), QStringLiteral("translation"),
+                             QStringLiteral("state"),    QStringLiteral("note")};
+
+// A record row as JSON: [no, original, translation, state, note].
+enum RecordField { kRecNo, kRecOriginal, kRecTranslation, kRecState, kRecNote, kRecFieldCount };
+
+bool IsStateName(const QString& state) {
+    return state.isEmpty() || state == kTranslated || state == kReview;
+}
+
+bool IsCellHash(const QString& hash) {
+    if (hash.size() != kCellHashDigits) {
+        return false;
+    }
+    for (const QChar c : hash) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseRecordRow(const QJsonValue& value, int& number, CsvRecordedRow& row) {
+    const QJsonArray fields = value.toArray();
+    if (fields.size() != kRecFieldCount || !fields[kRecNo].isDouble()) {
+        return false;
+    }
+    number = fields[kRecNo].toInt(0);
+    row.original = fields[kRecOriginal].toString().toLatin1();
+    row.translation = fields[kRecTranslation].toString().toLatin1();
+    row.state = fields[kRecState].toString();
+    row.note = fields[kRecNote].toString().toLatin1();
+    return number >= 1 && fields[kRecState].isString() && IsStateName(row.state) &&
+           IsCellHash(fields[kRecOriginal].toString()) &&
+           IsCellHash(fields[kRecTranslation].toString()) &&
+           IsCellHash(fields[kRecNote].toString());
+}
+
+CsvRecordedRow RecordedOf(const QStringList& cells) {
+    return {CsvCellHash(cells[kOriginal]), CsvCellHash(cells[kTranslation]), cells[kState],
+            CsvCellHash(cells[kNote])};
+}
+
+// The six cells of entry `i` of `pair` as the export writes them.
+QStringList CellsOf(const TablePair& pair, int i) {
+    return {pair.name,
+            QString::number(i + 1),
+            pair.original.At(i).Text,
+            pair.current.At(i).Text,
+            CsvStateName(pair.Status(i)),
+            pair.states.Note(i)};
+}
+
+}  // namespace
+
+QByteArray CsvCellHash(const QString& text) {
+    QByteArray units;
+    units.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        units.append(static_cast<char>(c.unicode() & 0xFF));
+        units.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return QCryptographicHash::hash(units, QCryptographicHash::Sha256)
+        .toHex()
+        .left(kCellHashDigits);
+}
+
+QString CsvStateName(EntryStatus status) {
+    switch (status) {
+        case EntryStatus::Translated:
+            return kTranslated;
+        case EntryStatus::Review:
+            return kReview;
+        case EntryStatus::Untranslated:
+            break;
+    }
+    return QString();
+}
+
+QString CsvExportRecordPath(const QString& workFolder) {
+    return QDir(workFolder).filePath(QLatin1String(kCsvExportRecordFileName));
+}
+
+QByteArray SerializeCsvExportRecord(const CsvExportRecord& record) {
+    QStringList names = record.keys();
+    names.sort();
+    QJsonObject files;
+    for (const QString& name : names) {
+        const QHash<int, CsvRecordedRow>& rows = record[name];
+        QList<int> numbers = rows.keys();
+        std::sort(numbers.begin(), numbers.end());
+        QJsonArray entries;
+        for (const int number : numbers) {
+            const CsvRecordedRow& row = rows[number];
+            entries.append(QJsonArray({number, QString::fromLatin1(row.original),
+                                       QString::fromLatin1(row.translation), row.state,
+                                       QString::fromLatin1(row.note)}));
+        }
+        files.insert(name, entries);
+    }
+    const QJsonObject root{{QStringLiteral("version"), kCsvExportRecordVersion},
+                           {QStringLiteral("files"), files}};
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+bool ParseCsvExportRecord(const QByteArray& bytes, CsvExportRecord& record) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonObject root = document.object();
+    if (error.error != QJsonParseError::NoError ||
+        root.value(QStringLiteral("version")).toInt() != kCsvExportRecordVersion ||
+        !root.value(QStringLiteral("files")).isObject()) {
+        return false;
+    }
+    CsvExportRecord read;
+    const QJsonObject files = root.value(QStringLiteral("files")).toObject();
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        if (!IsHistoryFileName(file.key()) || !file.value().isArray()) {
+            return false;
+        }
+        QHash<int, CsvRecordedRow>& rows = read[file.key()];
+        for (const QJsonValue& value : file.value().toArray()) {
+            int number = 0;
+            CsvRecordedRow row;
+            if (!ParseRecordRow(value, number, row) || rows.contains(number)) {
+                return false;
+            }
+            rows.insert(number, row);
+        }
+    }
+    record = std::move(read);
+    return true;
+}
+
+CsvExportResult ExportCsv(const QString& folder, const QString& csvPath) {
+    CsvExportResult result;
+    QList<QStringList> rows{kHeader};
+    CsvExportRecord record;
+    for (const QString& name : ListDataFiles(folder)) {
+        const TablePair pair = LoadTablePair(folder, name);
+        if (!pair.readable || !pair.hasOriginal || pair.current.Count() == 0) {
+            continue;
+        }
+        QHash<int, CsvRecordedRow>& recorded = record[name];
+        for (int i = 0; i < pair.current.Count(); ++i) {
+            rows.append(CellsOf(pair, i));
+            recorded.insert(i + 1, RecordedOf(rows.last()));
+        }
+        result.rows += pair.current.Count();
+        result.files += 1;
+    }
+    if (!SaveFileSafely(csvPath, QByteArray(kByteOrderMark) + WriteCsvRows(rows))) {
+        result.error = QStringLiteral("cannot write %1").arg(csvPath);
+        return result;
+    }
+    if (!SaveFileSafely(CsvExportRecordPath(folder), SerializeCsvExportRecord(record))) {
+        result.error = QStringLiteral("cannot write %1").arg(CsvExportRecordPath(folder));
+        return result;
+    }
+    result.written = true;
+    return result;
+}
+
+QStringList CsvImportPlan::FileNames() const {
+    QStringList names;
+    for (const CsvImportFile& file : files) {
+        names.append(file.pair.name);
+    }
+    return names;
+}
+
+namespace {
+
+// Works one CSV through against a folder; every method either goes on or
+// leaves a refusal in `plan_.error`.
+class CsvImportPlanner {
+  public:
+    explicit CsvImportPlanner(const QString& folder) : folder_(folder) {
+        const QStringList names = ListDataFiles(folder);
+        listed_ = QSet<QString>(names.begin(), names.end());
+        order_ = names;
+        QFile file(CsvExportRecordPath(folder));
+        // An unreadable record counts as none: every change becomes stale.
+        if (!file.open(QIODevice::ReadOnly) || !ParseCsvExportRecord(file.readAll(), record_)) {
+            record_.clear();
+        }
+    }
+
+    CsvImportPlan Plan(const QByteArray& bytes) {
+        const CsvRows read = ParseCsvRows(bytes);
+        if (!read.ok) {
+            return Refuse(read.line, read.reason);
+        }
+        if (read.rows.isEmpty() || !MapColumns(read.rows[0])) {
+            return Refuse(1, QStringLiteral("the header lacks the column \"%1\"").arg(missing_));
+        }
+        for (qsizetype r = 1; r < read.rows.size(); ++r) {
+            const QString wrong = TakeRow(read.rows[r]);
+            if (!wrong.isEmpty()) {
+                return Refuse(read.lines[r], wrong);
+            }
+        }
+        return Finish();
+    }
+
+  private:
+    CsvImportPlan Refuse(int line, const QString& reason) {
+        CsvImportPlan refused;
+        refused.error = QStringLiteral("line %1: %2").arg(line).arg(reason);
+        return refused;
+    }
+
+    // Finds each column by its name, so a spreadsheet that moved one still reads.
+    bool MapColumns(const QStringList& header) {
+        for (int c = 0; c < kColumnCount; ++c) {
+            columns_[c] = static_cast<int>(header.indexOf(kHeader[c]));
+            if (columns_[c] < 0) {
+                missing_ = kHeader[c];
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The row's cells in export order; false when it is too short.
+    bool CellsOfRow(const QStringList& row, QStringList& cells) const {
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (columns_[c] >= row.size()) {
+                return false;
+            }
+            cells.append(row[columns_[c]]);
+        }
+        return true;
+    }
+
+    // The usable file of `name`, loaded once; null when it is none.
+    CsvImportFile* FileOf(const QString& name) {
+        if (!listed_.contains(name)) {
+            return nullptr;
+        }
+        auto found = loaded_.find(name);
+        if (found == loaded_.end()) {
+            found = loaded_.insert(name, CsvImportFile{LoadTablePair(folder_, name)});
+        }
+        return found->pair.readable && found->pair.hasOriginal ? &*found : nullptr;
+    }
+
+    static bool IsBlank(const QStringList& row) { return row.size() == 1 && row[0].isEmpty(); }
+
+    // Returns why the row is refused, or an empty string.
+    QString TakeRow(const QStringList& row) {
+        if (IsBlank(row)) {
+            return {};
+        }
+        QStringList cells;
+        if (!CellsOfRow(row, cells)) {
+            return QStringLiteral("the row has %1 fields").arg(row.size());
+        }
+        CsvImportFile* file = FileOf(cells[kFile]);
+        if (file == nullptr) {
+            return QStringLiteral("\"%1\" is no data file of the folder with its original")
+                .arg(cells[kFile]);
+        }
+        bool ok = false;
+        const int number = cells[kNo].toInt(&ok);
+        if (!ok || number < 1 || number > file->pair.current.Count() ||
+            QString::number(number) != cells[kNo]) {
+            return QStringLiteral("no entry \"%1\" in %2").arg(cells[kNo], cells[kFile]);
+        }
+        if (!IsStateName(cells[kState])) {
+            return QStringLiteral("unknown state \"%1\"").arg(cells[kState]);
+        }
+        if (!seen_[cells[kFile]].insert(number).second) {
+            return QStringLiteral("%1 No.%2 is given twice").arg(cells[kFile]).arg(number);
+        }
+        return TakeEntry(*file, number, cells);
+    }
+
+    // The entry's fate: passed over, stale, or its changed cells taken.
+    QString TakeEntry(CsvImportFile& file, int number, const QStringList& cells) {
+        const int i = number - 1;
+        const QStringList now = CellsOf(file.pair, i);
+        const auto known = record_.value(file.pair.name).constFind(number);
+        const bool recorded = known != record_.value(file.pair.name).constEnd();
+        // Without a record the row is its own export: any difference is stale.
+        const CsvRecordedRow exported = recorded ? *known : RecordedOf(cells);
+        const CsvRecordedRow given = RecordedOf(cells);
+        const bool takeText = given.translation != exported.translation;
+        const bool takeState = given.state != exported.state;
+        const bool takeNote = given.note != exported.note;
+        const bool differs = (takeText && cells[kTranslation] != now[kTranslation]) ||
+                             (takeState && cells[kState] != now[kState]) ||
+                             (takeNote && cells[kNote] != now[kNote]);
+        const bool unrecordedDiffers =
+            !recorded && (cells[kTranslation] != now[kTranslation] ||
+                          cells[kState] != now[kState] || cells[kNote] != now[kNote]);
+        if (unrecordedDiffers) {
+            plan_.stale.append({file.pair.name, number});
+            return {};
+        }
+        if (!differs) {
+            return {};
+        }
+        // Its states cannot be told, and its state file is never written over.
+        if (file.pair.stateRead == StateFileRead::Unreadable) {
+            return QStringLiteral("the state file of %1 cannot be read").arg(file.pair.name);
+        }
+        if (RecordedOf(now) != exported || cells[kOriginal] != now[kOriginal]) {
+            plan_.stale.append({file.pair.name, number});
+            return {};
+        }
+        if (takeText && cells[kTranslation] != now[kTranslation]) {
+            if (const auto refusal = TextRefusal(file.pair.current.Kind, cells[kTranslation])) {
+                return QStringLiteral("%1 No.%2: the translation is %3")
+                    .arg(file.pair.name)
+                    .arg(number)
+                    .arg(SkipReasonName(*refusal));
+            }
+            file.pair.current.At(i).Text = cells[kTranslation];
+            file.textsChanged = true;
+        }
+        const QString& original = file.pair.original.At(i).Text;
+        if (takeNote && cells[kNote] != now[kNote]) {
+            file.pair.states.SetNote(i, cells[kNote], original);
+            file.statesChanged = true;
+        }
+        if (takeState && cells[kState] != now[kState]) {
+            const EntryMark mark = cells[kState] == kTranslated ? EntryMark::Translated
+                                   : cells[kState] == kReview   ? EntryMark::Review
+                                                                : EntryMark::None;
+            file.pair.states.SetMark(i, mark, original);
+            file.statesChanged = true;
+        }
+        plan_.changed.append({file.pair.name, number});
+        return {};
+    }
+
+    // The changed files in list order, the entries in file then entry order.
+    CsvImportPlan Finish() {
+        QHash<QString, int> rank;
+        for (qsizetype k = 0; k < order_.size(); ++k) {
+            rank.insert(order_[k], static_cast<int>(k));
+        }
+        const auto byPlace = [&rank](const EntryRef& a, const EntryRef& b) {
+            return rank[a.file] != rank[b.file] ? rank[a.file] < rank[b.file] : a.number < b.number;
+        };
+        std::sort(plan_.changed.begin(), plan_.changed.end(), byPlace);
+        std::sort(plan_.stale.begin(), plan_.stale.end(), byPlace);
+        for (const QString& name : order_) {
+            const auto found = loaded_.constFind(name);
+            if (found != loaded_.constEnd() && (found->textsChanged || found->statesChanged)) {
+                plan_.files.append(*found);
+            }
+        }
+        return plan_;
+    }
+
+    QString folder_;
+    QSet<QString> listed_;
+    QStringList order_;
+    CsvExportRecord record_;
+    int columns_[kColumnCount] = {};
+    QString missing_;
+    QHash<QString, CsvImportFile> loaded_;
+    QHash<QString, std::set<int>> seen_;
+    CsvImportPlan plan_;
+};
+
+// Save's way: the old bytes to the backup file (a failed copy does not stop
+// the write), then the new table, which must read back as itself.
+bool WriteTable(const QString& path, const TextTable& table) {
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly)) {
+        SaveFileSafely(path + kBackupSuffix, old.readAll());
+    }
+    return TableReadsBack(table) && SaveTextTableFile(path, table);
+}
+
+}  // namespace
+
+CsvImportPlan PlanCsvImport(const QString& folder, const QString& csvPath) {
+    QFile file(csvPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        CsvImportPlan refused;
+        refused.error = QStringLiteral("cannot read %1").arg(csvPath);
+        return refused;
+    }
+    return CsvImportPlanner(folder).Plan(file.readAll());
+}
+
+ReplaceOutcome ApplyCsvImport(const QString& folder, const CsvImportPlan& plan,
+                              Reporter* reporter) {
+    ReplaceOutcome outcome;
+    if (plan.Refused() || plan.files.isEmpty()) {
+        return outcome;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    outcome.historyId = BeginBulkOperation(folder, QLatin1String(bulkop::kCsvImport),
+                                           plan.FileNames(), now, reporter);
+    if (outcome.historyId.isEmpty()) {
+        outcome.status = ReplaceStatus::HistoryFailed;
+        return outcome;
+    }
+    const QDir dir(folder);
+    for (const CsvImportFile& file : plan.files) {
+        const QString path = dir.filePath(file.pair.name);
+        // The records follow the texts: they never stand for a text not written.
+        const bool written =
+            (!file.textsChanged || WriteTable(path, file.pair.current)) &&
+            (!file.statesChanged || WriteStateFile(StateFilePathOf(path), file.pair.states));
+        if (!written) {
+            outcome.failedFiles.append(file.pair.name);
+        }
+    }
+    const bool changed = FinishBulkOperation(folder, outcome.historyId, now, reporter);
+    if (!changed) {
+        outcome.historyId.clear();
+    }
+    outcome.status = !outcome.failedFiles.isEmpty() ? ReplaceStatus::WriteFailed
+                     : changed                      ? ReplaceStatus::Replaced
+                                                    : ReplaceStatus::NothingToReplace;
+    return outcome;
+}
