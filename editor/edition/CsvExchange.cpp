@@ -80,6 +80,17 @@ QStringList CellsOf(const TablePair& pair, int i) {
             pair.states.Note(i)};
 }
 
+// A lone surrogate has no UTF-8 form: written as U+FFFD, it would come back
+// as a changed text and replace the real one.
+bool FitsUtf8(const QStringList& cells) {
+    for (const QString& cell : cells) {
+        if (QString::fromUtf8(cell.toUtf8()) != cell) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 QByteArray CsvCellHash(const QString& text) {
@@ -172,10 +183,15 @@ CsvExportResult ExportCsv(const QString& folder, const QString& csvPath) {
         }
         QHash<int, CsvRecordedRow>& recorded = record[name];
         for (int i = 0; i < pair.current.Count(); ++i) {
-            rows.append(CellsOf(pair, i));
-            recorded.insert(i + 1, RecordedOf(rows.last()));
+            const QStringList cells = CellsOf(pair, i);
+            if (!FitsUtf8(cells)) {
+                ++result.skipped;
+                continue;
+            }
+            rows.append(cells);
+            recorded.insert(i + 1, RecordedOf(cells));
+            ++result.rows;
         }
-        result.rows += pair.current.Count();
         result.files += 1;
     }
     if (!SaveFileSafely(csvPath, QByteArray(kByteOrderMark) + WriteCsvRows(rows))) {

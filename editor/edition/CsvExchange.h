@@ -50,9 +50,10 @@ bool ParseCsvExportRecord(const QByteArray& bytes, CsvExportRecord& record);
 
 struct CsvExportResult {
     bool written = false;
-    int rows = 0;   // entries written
-    int files = 0;  // data files they came from
-    QString error;  // in English, when not written
+    int rows = 0;     // entries written
+    int files = 0;    // data files they came from
+    int skipped = 0;  // entries left out: a text without a UTF-8 form (a lone surrogate)
+    QString error;    // in English, when not written
 };
 
 // Writes the CSV of `folder` to `csvPath` through the safe writer, then the

@@ -319,6 +319,20 @@ TEST_F(CsvExchangeTest, ImportIsOneHistoryOperationThatRestores) {
     EXPECT_FALSE(QFileInfo::exists(kC + ".state"));
 }
 
+TEST_F(CsvExchangeTest, LeavesOutTextsWithoutAUtf8FormSoTheyNeverComeBackChanged) {
+    const QString lone(QChar(0xDC00));
+    WriteFile(kC, SixByteKeyFile({u"剣"_qs + lone}));
+    const CsvExportResult result = ExportCsv(Folder(), Csv());
+    ASSERT_TRUE(result.written);
+    EXPECT_EQ(result.rows, 3);
+    EXPECT_EQ(result.skipped, 1);
+    EXPECT_FALSE(ReadFile(kCsv).contains(kC.toUtf8()));
+    const QByteArray before = ReadFile(kC);
+    const CsvImportPlan plan = PlanCsvImport(Folder(), Csv());
+    EXPECT_TRUE(plan.changed.isEmpty() && plan.stale.isEmpty());
+    EXPECT_EQ(ReadFile(kC), before);
+}
+
 TEST_F(CsvExchangeTest, RecordReadsBackAndRefusesWhatItDoesNotKnow) {
     CsvExportRecord record;
     record[kA].insert(2, {CsvCellHash("Bye"), CsvCellHash(""), "review", CsvCellHash("n")});
