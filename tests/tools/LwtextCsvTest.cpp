@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace {
 
 using fixture::SixByteKeyFile;
@@ -42,6 +46,11 @@ QJsonObject Json(const ProcessRun& run) {
     return doc.object();
 }
 
+// For messages that show what differs.
+std::string Text(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
 QJsonObject Place(const QString& file, int number) {
     return QJsonObject({{"file", file}, {"no", number}});
 }
@@ -66,13 +75,29 @@ with open(path, 'w', encoding='utf-8-sig', newline='') as f:
 const QString kA = QStringLiteral("0001-0001_0_0.dat");
 const QString kB = QStringLiteral("0002-0001_0_0.dat");
 
-// One entry as the editor sees it.
+// One entry as the editor sees it: text, status and note.
 struct Seen {
     QString text;
     EntryStatus status;
     QString note;
-    bool operator==(const Seen&) const = default;
 };
+
+// "FILE NO|text|status|note" of each entry, for messages that show what differs.
+using Seeing = std::map<std::pair<QString, int>, Seen>;
+
+std::vector<std::string> Lines(const Seeing& seen) {
+    std::vector<std::string> lines;
+    for (const auto& [place, entry] : seen) {
+        lines.push_back(QStringLiteral("%1 %2|%3|%4|%5")
+                            .arg(place.first)
+                            .arg(place.second)
+                            .arg(entry.text)
+                            .arg(static_cast<int>(entry.status))
+                            .arg(entry.note)
+                            .toStdString());
+    }
+    return lines;
+}
 
 class LwtextCsvTest : public ::testing::Test {
   protected:
@@ -93,13 +118,13 @@ class LwtextCsvTest : public ::testing::Test {
         QFile file(dir_.filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    QMap<QPair<QString, int>, Seen> Entries() const {
-        QMap<QPair<QString, int>, Seen> seen;
+    Seeing Entries() const {
+        Seeing seen;
         for (const QString& name : {kA, kB}) {
             const TablePair pair = LoadTablePair(dir_.path(), name);
             for (int i = 0; i < pair.current.Count(); ++i) {
-                seen.insert({name, i + 1},
-                            {pair.current.At(i).Text, pair.Status(i), pair.states.Note(i)});
+                seen[{name, i + 1}] = {pair.current.At(i).Text, pair.Status(i),
+                                       pair.states.Note(i)};
             }
         }
         return seen;
@@ -119,7 +144,7 @@ class LwtextCsvTest : public ::testing::Test {
 TEST_F(LwtextCsvTest, SpreadsheetEditsComeBackExactlyAndAnEntryChangedMeanwhileIsLeftAlone) {
     const ProcessRun exported = Lwtext({"csv-export", dir_.path(), csv_});
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
-    EXPECT_EQ(Json(exported), QJsonObject({{"rows", 6}, {"files", 2}, {"skipped", 0}}));
+    EXPECT_EQ(Text(Json(exported)), Text(QJsonObject({{"rows", 6}, {"files", 2}, {"skipped", 0}})));
     ASSERT_TRUE(Get("texts.csv")
                     .startsWith("\xEF\xBB\xBF"
                                 "file,no,original,translation,state,note\r\n"));
@@ -141,23 +166,23 @@ TEST_F(LwtextCsvTest, SpreadsheetEditsComeBackExactlyAndAnEntryChangedMeanwhileI
                                {"files", 2}};
     const ProcessRun dry = Lwtext({"csv-import", "--dry-run", dir_.path(), csv_});
     EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
-    EXPECT_EQ(Json(dry), expected);
-    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(Text(Json(dry)), Text(expected));
+    EXPECT_EQ(Lines(Entries()), Lines(before));
 
     const ProcessRun declined = Lwtext({"csv-import", dir_.path(), csv_}, "n\n");
     EXPECT_EQ(declined.exitCode, 0) << declined.err.toStdString();
     EXPECT_EQ(Json(declined)["files"].toInt(-1), 0);
-    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(Lines(Entries()), Lines(before));
 
     const ProcessRun run = Lwtext({"csv-import", "--yes", dir_.path(), csv_});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(Json(run), expected);
+    EXPECT_EQ(Text(Json(run)), Text(expected));
 
     auto after = before;
     after[{kA, 1}].note = "say \"hi\", then go";
     after[{kA, 2}] = {u"さようなら\r\nまたね"_qs, EntryStatus::Translated, ""};
     after[{kB, 2}].status = EntryStatus::Review;
-    EXPECT_EQ(Entries(), after);
+    EXPECT_EQ(Lines(Entries()), Lines(after));
     EXPECT_EQ(Get(kB), tableB);  // only its state file changed
 
     const QJsonArray history = Json(Lwtext({"history", dir_.path()}))["operations"].toArray();
@@ -167,9 +192,9 @@ TEST_F(LwtextCsvTest, SpreadsheetEditsComeBackExactlyAndAnEntryChangedMeanwhileI
     // Taken in once: the same CSV again has nothing left to take.
     const ProcessRun again = Lwtext({"csv-import", "--yes", dir_.path(), csv_});
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_EQ(Json(again), QJsonObject({{"changed", QJsonArray()},
-                                        {"stale", QJsonArray({Place(kA, 3)})},
-                                        {"files", 0}}));
+    EXPECT_EQ(Text(Json(again)), Text(QJsonObject({{"changed", QJsonArray()},
+                                                   {"stale", QJsonArray({Place(kA, 3)})},
+                                                   {"files", 0}})));
 }
 
 TEST_F(LwtextCsvTest, RefusesABadCsvWithNothingWrittenAndAWrongCallWithUsage) {
