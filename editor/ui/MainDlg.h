@@ -89,6 +89,8 @@ class CMainDlg : public QDialog {
     void OnBoxes();
     void OnGlossary();
     void OnVariants();
+    void OnCsvExport();
+    void OnCsvImport();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
