@@ -80,6 +80,68 @@ QStringList CellsOf(const TablePair& pair, int i) {
             pair.states.Note(i)};
 }
 
+QJsonObject ExportToJson(const CsvExportRows& record) {
+    QStringList names = record.keys();
+    names.sort();
+    QJsonObject files;
+    for (const QString& name : names) {
+        const QHash<int, CsvRecordedRow>& rows = record[name];
+        QList<int> numbers = rows.keys();
+        std::sort(numbers.begin(), numbers.end());
+        QJsonArray entries;
+        for (const int number : numbers) {
+            const CsvRecordedRow& row = rows[number];
+            entries.append(QJsonArray({number, QString::fromLatin1(row.original),
+                                       QString::fromLatin1(row.translation), row.state,
+                                       QString::fromLatin1(row.note)}));
+        }
+        files.insert(name, entries);
+    }
+    return files;
+}
+
+bool ExportFromJson(const QJsonObject& files, CsvExportRows& read) {
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        if (!IsHistoryFileName(file.key()) || !file.value().isArray()) {
+            return false;
+        }
+        QHash<int, CsvRecordedRow>& rows = read[file.key()];
+        for (const QJsonValue& value : file.value().toArray()) {
+            int number = 0;
+            CsvRecordedRow row;
+            if (!ParseRecordRow(value, number, row) || rows.contains(number)) {
+                return false;
+            }
+            rows.insert(number, row);
+        }
+    }
+    return true;
+}
+
+// The kept exports; false (reported in `error`) when the record is there
+// but cannot be read.
+bool ReadRecord(const QString& folder, CsvExportRecord& record, QString& error) {
+    QFile file(CsvExportRecordPath(folder));
+    if (!file.exists()) {
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly) || !ParseCsvExportRecord(file.readAll(), record)) {
+        error = QStringLiteral("cannot read %1").arg(CsvExportRecordPath(folder));
+        return false;
+    }
+    return true;
+}
+
+// What `rows` holds for entry `number` of `file`, or null.
+const CsvRecordedRow* FindRow(const CsvExportRows& rows, const QString& file, int number) {
+    const auto inFile = rows.constFind(file);
+    if (inFile == rows.constEnd()) {
+        return nullptr;
+    }
+    const auto row = inFile->constFind(number);
+    return row == inFile->constEnd() ? nullptr : &*row;
+}
+
 // A lone surrogate has no UTF-8 form: written as U+FFFD, it would come back
 // as a changed text and replace the real one.
 bool FitsUtf8(const QStringList& cells) {
@@ -122,24 +184,12 @@ QString CsvExportRecordPath(const QString& workFolder) {
 }
 
 QByteArray SerializeCsvExportRecord(const CsvExportRecord& record) {
-    QStringList names = record.keys();
-    names.sort();
-    QJsonObject files;
-    for (const QString& name : names) {
-        const QHash<int, CsvRecordedRow>& rows = record[name];
-        QList<int> numbers = rows.keys();
-        std::sort(numbers.begin(), numbers.end());
-        QJsonArray entries;
-        for (const int number : numbers) {
-            const CsvRecordedRow& row = rows[number];
-            entries.append(QJsonArray({number, QString::fromLatin1(row.original),
-                                       QString::fromLatin1(row.translation), row.state,
-                                       QString::fromLatin1(row.note)}));
-        }
-        files.insert(name, entries);
+    QJsonArray exports;
+    for (const CsvExportRows& rows : record) {
+        exports.append(ExportToJson(rows));
     }
     const QJsonObject root{{QStringLiteral("version"), kCsvExportRecordVersion},
-                           {QStringLiteral("files"), files}};
+                           {QStringLiteral("exports"), exports}};
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
@@ -149,24 +199,16 @@ bool ParseCsvExportRecord(const QByteArray& bytes, CsvExportRecord& record) {
     const QJsonObject root = document.object();
     if (error.error != QJsonParseError::NoError ||
         root.value(QStringLiteral("version")).toInt() != kCsvExportRecordVersion ||
-        !root.value(QStringLiteral("files")).isObject()) {
+        !root.value(QStringLiteral("exports")).isArray()) {
         return false;
     }
     CsvExportRecord read;
-    const QJsonObject files = root.value(QStringLiteral("files")).toObject();
-    for (auto file = files.begin(); file != files.end(); ++file) {
-        if (!IsHistoryFileName(file.key()) || !file.value().isArray()) {
+    for (const QJsonValue& value : root.value(QStringLiteral("exports")).toArray()) {
+        CsvExportRows rows;
+        if (!value.isObject() || !ExportFromJson(value.toObject(), rows)) {
             return false;
         }
-        QHash<int, CsvRecordedRow>& rows = read[file.key()];
-        for (const QJsonValue& value : file.value().toArray()) {
-            int number = 0;
-            CsvRecordedRow row;
-            if (!ParseRecordRow(value, number, row) || rows.contains(number)) {
-                return false;
-            }
-            rows.insert(number, row);
-        }
+        read.append(std::move(rows));
     }
     record = std::move(read);
     return true;
@@ -174,14 +216,19 @@ bool ParseCsvExportRecord(const QByteArray& bytes, CsvExportRecord& record) {
 
 CsvExportResult ExportCsv(const QString& folder, const QString& csvPath) {
     CsvExportResult result;
-    QList<QStringList> rows{kHeader};
     CsvExportRecord record;
+    // A record it cannot read is never written over.
+    if (!ReadRecord(folder, record, result.error)) {
+        return result;
+    }
+    QList<QStringList> rows{kHeader};
+    CsvExportRows written;
     for (const QString& name : ListDataFiles(folder)) {
         const TablePair pair = LoadTablePair(folder, name);
         if (!pair.readable || !pair.hasOriginal || pair.current.Count() == 0) {
             continue;
         }
-        QHash<int, CsvRecordedRow>& recorded = record[name];
+        QHash<int, CsvRecordedRow>& recorded = written[name];
         for (int i = 0; i < pair.current.Count(); ++i) {
             const QStringList cells = CellsOf(pair, i);
             if (!FitsUtf8(cells)) {
@@ -198,6 +245,8 @@ CsvExportResult ExportCsv(const QString& folder, const QString& csvPath) {
         result.error = QStringLiteral("cannot write %1").arg(csvPath);
         return result;
     }
+    record.prepend(std::move(written));
+    record = record.mid(0, kCsvExportsKept);
     if (!SaveFileSafely(CsvExportRecordPath(folder), SerializeCsvExportRecord(record))) {
         result.error = QStringLiteral("cannot write %1").arg(CsvExportRecordPath(folder));
         return result;
@@ -224,9 +273,9 @@ class CsvImportPlanner {
         const QStringList names = ListDataFiles(folder);
         listed_ = QSet<QString>(names.begin(), names.end());
         order_ = names;
-        QFile file(CsvExportRecordPath(folder));
         // An unreadable record counts as none: every change becomes stale.
-        if (!file.open(QIODevice::ReadOnly) || !ParseCsvExportRecord(file.readAll(), record_)) {
+        QString unread;
+        if (!ReadRecord(folder, record_, unread)) {
             record_.clear();
         }
     }
@@ -240,9 +289,16 @@ class CsvImportPlanner {
             return Refuse(1, QStringLiteral("the header lacks the column \"%1\"").arg(missing_));
         }
         for (qsizetype r = 1; r < read.rows.size(); ++r) {
-            const QString wrong = TakeRow(read.rows[r]);
+            const QString wrong = CheckRow(read.rows[r], read.lines[r]);
             if (!wrong.isEmpty()) {
                 return Refuse(read.lines[r], wrong);
+            }
+        }
+        exported_ = ExportOfRows();
+        for (const PendingRow& row : rows_) {
+            const QString wrong = TakeEntry(loaded_[row.file], row.number, row.cells);
+            if (!wrong.isEmpty()) {
+                return Refuse(row.line, wrong);
             }
         }
         return Finish();
@@ -292,8 +348,31 @@ class CsvImportPlanner {
 
     static bool IsBlank(const QStringList& row) { return row.size() == 1 && row[0].isEmpty(); }
 
-    // Returns why the row is refused, or an empty string.
-    QString TakeRow(const QStringList& row) {
+    // The kept export the rows agree with most, in all three cells; an empty
+    // one when none agrees with any.
+    CsvExportRows ExportOfRows() const {
+        qsizetype best = -1;
+        int bestAgreeing = 0;
+        for (qsizetype e = 0; e < record_.size(); ++e) {
+            int agreeing = 0;
+            for (const PendingRow& row : rows_) {
+                const CsvRecordedRow* known = FindRow(record_[e], row.file, row.number);
+                agreeing += known != nullptr && SameCells(*known, RecordedOf(row.cells)) ? 1 : 0;
+            }
+            if (agreeing > bestAgreeing) {
+                best = e;
+                bestAgreeing = agreeing;
+            }
+        }
+        return best < 0 ? CsvExportRows() : record_[best];
+    }
+
+    static bool SameCells(const CsvRecordedRow& a, const CsvRecordedRow& b) {
+        return a.translation == b.translation && a.state == b.state && a.note == b.note;
+    }
+
+    // Returns why the row is refused, or an empty string; keeps a good one.
+    QString CheckRow(const QStringList& row, int line) {
         if (IsBlank(row)) {
             return {};
         }
@@ -318,15 +397,16 @@ class CsvImportPlanner {
         if (!seen_[cells[kFile]].insert(number).second) {
             return QStringLiteral("%1 No.%2 is given twice").arg(cells[kFile]).arg(number);
         }
-        return TakeEntry(*file, number, cells);
+        rows_.append({cells[kFile], number, cells, line});
+        return {};
     }
 
     // The entry's fate: passed over, stale, or its changed cells taken.
     QString TakeEntry(CsvImportFile& file, int number, const QStringList& cells) {
         const int i = number - 1;
         const QStringList now = CellsOf(file.pair, i);
-        const auto known = record_.value(file.pair.name).constFind(number);
-        const bool recorded = known != record_.value(file.pair.name).constEnd();
+        const CsvRecordedRow* known = FindRow(exported_, file.pair.name, number);
+        const bool recorded = known != nullptr;
         // Without a record the row is its own export: any difference is stale.
         const CsvRecordedRow exported = recorded ? *known : RecordedOf(cells);
         const CsvRecordedRow given = RecordedOf(cells);
@@ -404,6 +484,15 @@ class CsvImportPlanner {
     QSet<QString> listed_;
     QStringList order_;
     CsvExportRecord record_;
+    CsvExportRows exported_;  // what the export the CSV came from wrote
+    // A row that passed the checks, waiting for the export to be chosen.
+    struct PendingRow {
+        QString file;
+        int number = 0;
+        QStringList cells;
+        int line = 0;
+    };
+    QList<PendingRow> rows_;
     int columns_[kColumnCount] = {};
     QString missing_;
     QHash<QString, CsvImportFile> loaded_;

@@ -18,11 +18,13 @@ class Reporter;
 // import takes back only the cells a reviewer changed, and leaves alone (as
 // stale) an entry that was changed in the work folder meanwhile.
 
-// The record of the latest export: per entry, short hashes of the original,
+// The record of the latest exports: per entry, short hashes of the original,
 // translation and note as written, and the state word. Hidden, never shared:
 // another machine's work folder has its own exports.
 inline constexpr char kCsvExportRecordFileName[] = ".exported-csv.json";
 inline constexpr int kCsvExportRecordVersion = 1;
+// A CSV may come back after later exports were made; this many are kept.
+inline constexpr int kCsvExportsKept = 4;
 
 // What the export wrote in one row.
 struct CsvRecordedRow {
@@ -34,8 +36,10 @@ struct CsvRecordedRow {
     bool operator==(const CsvRecordedRow&) const = default;
 };
 
-// Data file name -> entry number (from 1) -> what the export wrote there.
-using CsvExportRecord = QHash<QString, QHash<int, CsvRecordedRow>>;
+// One export: data file name -> entry number (from 1) -> what it wrote there.
+using CsvExportRows = QHash<QString, QHash<int, CsvRecordedRow>>;
+// The kept exports, newest first.
+using CsvExportRecord = QList<CsvExportRows>;
 
 // The first 16 hex digits of the SHA-256 of `text` as UTF-16LE: enough to
 // tell an edited cell from the one written, not a defence against forgery.
@@ -46,6 +50,7 @@ QString CsvStateName(EntryStatus status);
 QString CsvExportRecordPath(const QString& workFolder);
 QByteArray SerializeCsvExportRecord(const CsvExportRecord& record);
 // Refuses (false) anything but a version 1 record of data file names.
+// `record` is left as it was then.
 bool ParseCsvExportRecord(const QByteArray& bytes, CsvExportRecord& record);
 
 struct CsvExportResult {
@@ -56,9 +61,10 @@ struct CsvExportResult {
     QString error;    // in English, when not written
 };
 
-// Writes the CSV of `folder` to `csvPath` through the safe writer, then the
-// record beside the data files. A record that cannot be written is a failure:
-// without it the CSV could not come back.
+// Writes the CSV of `folder` to `csvPath` through the safe writer, then adds
+// it to the record beside the data files (the oldest past kCsvExportsKept
+// dropped). A record that cannot be read or written is a failure, with no
+// CSV written in the first case: without it the CSV could not come back.
 CsvExportResult ExportCsv(const QString& folder, const QString& csvPath);
 
 // One data file the import will write, with its new texts and records.
@@ -79,8 +85,10 @@ struct CsvImportPlan {
     QStringList FileNames() const;
 };
 
-// Reads `csvPath` against `folder` and its export record. For each row, the
-// cells (translation, state, note) that differ from what the export wrote are
+// Reads `csvPath` against `folder` and its export record. The CSV is taken to
+// come from the kept export that agrees with the most of its rows in all
+// three cells (the rows its reviewer left alone); the newest on a tie. For
+// each row, the cells (translation, state, note) that differ from what the export wrote are
 // the reviewer's changes. The entry takes them unless its translation, state
 // or note differ from what the export wrote, or its original from the CSV's:
 // then it is stale. A row the record does not know counts as its own export,

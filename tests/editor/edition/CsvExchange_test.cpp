@@ -333,28 +333,70 @@ TEST_F(CsvExchangeTest, LeavesOutTextsWithoutAUtf8FormSoTheyNeverComeBackChanged
     EXPECT_EQ(ReadFile(kC), before);
 }
 
-TEST_F(CsvExchangeTest, RecordReadsBackAndRefusesWhatItDoesNotKnow) {
+TEST_F(CsvExchangeTest, ACsvOfAnEarlierExportNeverTakesBackWorkDoneBeforeALaterOne) {
+    Export();
+    const QByteArray first = ReadFile(kCsv);
+    // Entry 2 of A is translated here, then the folder is exported again.
+    WriteFile(kA, SixByteKeyFile({u"こんにちは"_qs, u"またね"_qs, u"二つの\n行"_qs}));
+    Export();
+    Export();  // an unchanged export, the newest: the first CSV still agrees with more rows
+    WriteFile(kCsv, first);
+    QList<QStringList> rows = Rows();
+    rows[kRowC1][kTranslationCol] = u"長剣"_qs;
+    WriteRows(rows);
+    const CsvImportPlan plan = PlanCsvImport(Folder(), Csv());
+    ASSERT_FALSE(plan.Refused());
+    ASSERT_EQ(plan.changed.size(), 1);
+    EXPECT_EQ(plan.changed[0].file, kC);
+    EXPECT_TRUE(plan.stale.isEmpty());  // its row is as the first export wrote it: no change
+    ApplyCsvImport(Folder(), plan);
+    EXPECT_EQ(Texts(kA).value(1), u"またね"_qs);
+    EXPECT_EQ(Texts(kC), QStringList{u"長剣"_qs});
+}
+
+TEST_F(CsvExchangeTest, KeepsTheLatestExportsAndNeverWritesOverARecordItCannotRead) {
+    for (int i = 0; i < kCsvExportsKept + 2; ++i) {
+        Export();
+    }
     CsvExportRecord record;
-    record[kA].insert(2, {CsvCellHash("Bye"), CsvCellHash(""), "review", CsvCellHash("n")});
-    record[kC].insert(1, {CsvCellHash("a"), CsvCellHash("b"), "", CsvCellHash("")});
+    ASSERT_TRUE(ParseCsvExportRecord(ReadFile(CsvExportRecordPath(Folder())), record));
+    EXPECT_EQ(record.size(), kCsvExportsKept);
+
+    WriteFile(CsvExportRecordPath(Folder()), "{\"version\": 9}");
+    ASSERT_TRUE(QFile::remove(kCsv));
+    const CsvExportResult result = ExportCsv(Folder(), Csv());
+    EXPECT_FALSE(result.written);
+    EXPECT_TRUE(result.error.contains(kCsvExportRecordFileName)) << result.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(kCsv));
+    EXPECT_EQ(ReadFile(CsvExportRecordPath(Folder())), "{\"version\": 9}");
+}
+
+TEST_F(CsvExchangeTest, RecordReadsBackAndRefusesWhatItDoesNotKnow) {
+    CsvExportRows newer;
+    newer[kA].insert(2, {CsvCellHash("Bye"), CsvCellHash(""), "review", CsvCellHash("n")});
+    newer[kC].insert(1, {CsvCellHash("a"), CsvCellHash("b"), "", CsvCellHash("")});
+    CsvExportRows older;
+    older[kA].insert(1, {CsvCellHash("x"), CsvCellHash("y"), "translated", CsvCellHash("")});
+    const CsvExportRecord record{newer, older};
     CsvExportRecord read;
     ASSERT_TRUE(ParseCsvExportRecord(SerializeCsvExportRecord(record), read));
     EXPECT_EQ(read, record);
 
-    const QByteArray hash = CsvCellHash("x");
+    const QByteArray h = "\"" + CsvCellHash("x") + "\"";
+    const auto withRows = [](const QByteArray& rows) {
+        return "{\"version\": 1, \"exports\": [{\"0001-0001_0_0.dat\": [" + rows + "]}]}";
+    };
     const QList<QByteArray> refused = {
-        "{\"version\": 2, \"files\": {}}",
+        "{\"version\": 2, \"exports\": []}",
         "{\"version\": 1}",
-        "{\"version\": 1, \"files\": {\"../a.dat\": []}}",
-        "{\"version\": 1, \"files\": {\"a.dat\": [[0, \"" + hash + "\", \"" + hash +
-            "\", \"\", \"" + hash + "\"]]}}",
-        "{\"version\": 1, \"files\": {\"a.dat\": [[1, \"" + hash + "\", \"" + hash +
-            "\", \"done\", \"" + hash + "\"]]}}",
-        "{\"version\": 1, \"files\": {\"a.dat\": [[1, \"abc\", \"" + hash + "\", \"\", \"" + hash +
-            "\"]]}}",
-        "{\"version\": 1, \"files\": {\"a.dat\": [[1, \"" + hash + "\", \"" + hash +
-            "\", \"\", \"" + hash + "\"], [1, \"" + hash + "\", \"" + hash + "\", \"\", \"" + hash +
-            "\"]]}}",
+        "{\"version\": 1, \"exports\": [{\"../a.dat\": []}]}",
+        "{\"version\": 1, \"exports\": [[]]}",
+        withRows("[0, " + h + ", " + h + ", \"\", " + h + "]"),
+        withRows("[1, " + h + ", " + h + ", \"done\", " + h + "]"),
+        withRows("[1, \"abc\", " + h + ", \"\", " + h + "]"),
+        withRows("[1, " + h + ", " + h + ", \"\"]"),
+        withRows("[1, " + h + ", " + h + ", \"\", " + h + "], [1, " + h + ", " + h + ", \"\", " +
+                 h + "]"),
     };
     for (const QByteArray& bytes : refused) {
         SCOPED_TRACE(bytes.toStdString());
@@ -362,6 +404,7 @@ TEST_F(CsvExchangeTest, RecordReadsBackAndRefusesWhatItDoesNotKnow) {
         EXPECT_FALSE(ParseCsvExportRecord(bytes, kept));
         EXPECT_EQ(kept, record);
     }
+    EXPECT_TRUE(ParseCsvExportRecord(withRows("[1, " + h + ", " + h + ", \"\", " + h + "]"), read));
 }
 
 }  // namespace
