@@ -348,16 +348,18 @@ class CsvImportPlanner {
 
     static bool IsBlank(const QStringList& row) { return row.size() == 1 && row[0].isEmpty(); }
 
-    // The kept export the rows agree with most, in all three cells; an empty
-    // one when none agrees with any.
+    // The kept export the rows agree with most, cell by cell (a reviewer who
+    // changed every translation still left most states and notes alone); an
+    // empty one when none agrees with any cell.
     CsvExportRows ExportOfRows() const {
         qsizetype best = -1;
-        int bestAgreeing = 0;
+        qsizetype bestAgreeing = 0;
         for (qsizetype e = 0; e < record_.size(); ++e) {
-            int agreeing = 0;
+            qsizetype agreeing = 0;
             for (const PendingRow& row : rows_) {
-                const CsvRecordedRow* known = FindRow(record_[e], row.file, row.number);
-                agreeing += known != nullptr && SameCells(*known, RecordedOf(row.cells)) ? 1 : 0;
+                if (const CsvRecordedRow* known = FindRow(record_[e], row.file, row.number)) {
+                    agreeing += AgreeingCells(*known, RecordedOf(row.cells));
+                }
             }
             if (agreeing > bestAgreeing) {
                 best = e;
@@ -367,8 +369,9 @@ class CsvImportPlanner {
         return best < 0 ? CsvExportRows() : record_[best];
     }
 
-    static bool SameCells(const CsvRecordedRow& a, const CsvRecordedRow& b) {
-        return a.translation == b.translation && a.state == b.state && a.note == b.note;
+    static int AgreeingCells(const CsvRecordedRow& a, const CsvRecordedRow& b) {
+        return (a.translation == b.translation ? 1 : 0) + (a.state == b.state ? 1 : 0) +
+               (a.note == b.note ? 1 : 0);
     }
 
     // Returns why the row is refused, or an empty string; keeps a good one.

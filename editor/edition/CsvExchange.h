@@ -86,8 +86,8 @@ struct CsvImportPlan {
 };
 
 // Reads `csvPath` against `folder` and its export record. The CSV is taken to
-// come from the kept export that agrees with the most of its rows in all
-// three cells (the rows its reviewer left alone); the newest on a tie. For
+// come from the kept export whose cells (translation, state, note) agree with
+// the most of its cells (those its reviewer left alone); the newest on a tie. For
 // each row, the cells (translation, state, note) that differ from what the export wrote are
 // the reviewer's changes. The entry takes them unless its translation, state
 // or note differ from what the export wrote, or its original from the CSV's:
