@@ -406,61 +406,70 @@ class CsvImportPlanner {
 
     // The entry's fate: passed over, stale, or its changed cells taken.
     QString TakeEntry(CsvImportFile& file, int number, const QStringList& cells) {
-        const int i = number - 1;
-        const QStringList now = CellsOf(file.pair, i);
+        const QStringList now = CellsOf(file.pair, number - 1);
         const CsvRecordedRow* known = FindRow(exported_, file.pair.name, number);
-        const bool recorded = known != nullptr;
-        // Without a record the row is its own export: any difference is stale.
-        const CsvRecordedRow exported = recorded ? *known : RecordedOf(cells);
-        const CsvRecordedRow given = RecordedOf(cells);
-        const bool takeText = given.translation != exported.translation;
-        const bool takeState = given.state != exported.state;
-        const bool takeNote = given.note != exported.note;
-        const bool differs = (takeText && cells[kTranslation] != now[kTranslation]) ||
-                             (takeState && cells[kState] != now[kState]) ||
-                             (takeNote && cells[kNote] != now[kNote]);
-        const bool unrecordedDiffers =
-            !recorded && (cells[kTranslation] != now[kTranslation] ||
-                          cells[kState] != now[kState] || cells[kNote] != now[kNote]);
-        if (unrecordedDiffers) {
-            plan_.stale.append({file.pair.name, number});
+        if (known == nullptr) {
+            // A row no export wrote is its own export: any difference is stale.
+            if (cells.mid(kTranslation) != now.mid(kTranslation)) {
+                plan_.stale.append({file.pair.name, number});
+            }
             return {};
         }
-        if (!differs) {
+        const CsvRecordedRow given = RecordedOf(cells);
+        // The reviewer's cells, less those already as the CSV has them.
+        const Taken taken{
+            given.translation != known->translation && cells[kTranslation] != now[kTranslation],
+            given.state != known->state && cells[kState] != now[kState],
+            given.note != known->note && cells[kNote] != now[kNote]};
+        if (!taken.text && !taken.state && !taken.note) {
             return {};
         }
         // Its states cannot be told, and its state file is never written over.
         if (file.pair.stateRead == StateFileRead::Unreadable) {
             return QStringLiteral("the state file of %1 cannot be read").arg(file.pair.name);
         }
-        if (RecordedOf(now) != exported || cells[kOriginal] != now[kOriginal]) {
+        if (RecordedOf(now) != *known || cells[kOriginal] != now[kOriginal]) {
             plan_.stale.append({file.pair.name, number});
             return {};
         }
-        if (takeText && cells[kTranslation] != now[kTranslation]) {
+        if (taken.text) {
             if (const auto refusal = TextRefusal(file.pair.current.Kind, cells[kTranslation])) {
                 return QStringLiteral("%1 No.%2: the translation is %3")
                     .arg(file.pair.name)
                     .arg(number)
                     .arg(SkipReasonName(*refusal));
             }
+        }
+        ApplyCells(file, number - 1, cells, taken);
+        plan_.changed.append({file.pair.name, number});
+        return {};
+    }
+
+    // Which cells of a row an entry takes.
+    struct Taken {
+        bool text = false;
+        bool state = false;
+        bool note = false;
+    };
+
+    static void ApplyCells(CsvImportFile& file, int i, const QStringList& cells,
+                           const Taken& taken) {
+        const QString& original = file.pair.original.At(i).Text;
+        if (taken.text) {
             file.pair.current.At(i).Text = cells[kTranslation];
             file.textsChanged = true;
         }
-        const QString& original = file.pair.original.At(i).Text;
-        if (takeNote && cells[kNote] != now[kNote]) {
+        if (taken.note) {
             file.pair.states.SetNote(i, cells[kNote], original);
             file.statesChanged = true;
         }
-        if (takeState && cells[kState] != now[kState]) {
+        if (taken.state) {
             const EntryMark mark = cells[kState] == kTranslated ? EntryMark::Translated
                                    : cells[kState] == kReview   ? EntryMark::Review
                                                                 : EntryMark::None;
             file.pair.states.SetMark(i, mark, original);
             file.statesChanged = true;
         }
-        plan_.changed.append({file.pair.name, number});
-        return {};
     }
 
     // The changed files in list order, the entries in file then entry order.
