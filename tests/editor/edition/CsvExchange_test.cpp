@@ -176,6 +176,9 @@ TEST_F(CsvExchangeTest, TakesOnlyChangedCellsOfEntriesUnchangedSinceTheExport) {
         {"same change made here meanwhile", kRowA2, kTranslationCol, u"さようなら"_qs,
          setText(kA, {u"こんにちは"_qs, u"さようなら"_qs, u"二つの\n行"_qs}), false, false,
          u"さようなら"_qs, "translated", ""},
+        {"entry changed here, its row left alone", kRowA2, kOriginalCol, "Bye",
+         setText(kA, {u"こんにちは"_qs, u"またね"_qs, u"二つの\n行"_qs}), false, false,
+         u"またね"_qs, "translated", ""},
         {"other entry changed meanwhile", kRowA2, kTranslationCol, u"さようなら"_qs,
          setNote(0, "other", "Hello"), true, false, u"さようなら"_qs, "translated", ""},
     };
