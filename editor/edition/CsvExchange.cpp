@@ -3,6 +3,7 @@
 #include "BulkHistory.h"
 #include "CsvRows.h"
 #include "DataFile.h"
+#include "LineBreakForms.h"
 #include "SafeFile.h"
 
 #include <QCryptographicHash>
@@ -155,10 +156,17 @@ bool FitsUtf8(const QStringList& cells) {
 
 }  // namespace
 
+QString LineBreaksAsLf(const QString& text) {
+    QString lf = text;
+    lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return lf;
+}
+
 QByteArray CsvCellHash(const QString& text) {
+    const QString lf = LineBreaksAsLf(text);
     QByteArray units;
-    units.reserve(text.size() * 2);
-    for (const QChar c : text) {
+    units.reserve(lf.size() * 2);
+    for (const QChar c : lf) {
         units.append(static_cast<char>(c.unicode() & 0xFF));
         units.append(static_cast<char>(c.unicode() >> 8));
     }
@@ -410,17 +418,18 @@ class CsvImportPlanner {
         const CsvRecordedRow* known = FindRow(exported_, file.pair.name, number);
         if (known == nullptr) {
             // A row no export wrote is its own export: any difference is stale.
-            if (cells.mid(kTranslation) != now.mid(kTranslation)) {
+            if (RecordedOf(cells) != RecordedOf(now)) {
                 plan_.stale.append({file.pair.name, number});
             }
             return {};
         }
         const CsvRecordedRow given = RecordedOf(cells);
+        const CsvRecordedRow here = RecordedOf(now);
         // The reviewer's cells, less those already as the CSV has them.
         const Taken taken{
-            given.translation != known->translation && cells[kTranslation] != now[kTranslation],
-            given.state != known->state && cells[kState] != now[kState],
-            given.note != known->note && cells[kNote] != now[kNote]};
+            given.translation != known->translation && given.translation != here.translation,
+            given.state != known->state && given.state != here.state,
+            given.note != known->note && given.note != here.note};
         if (!taken.text && !taken.state && !taken.note) {
             return {};
         }
@@ -428,19 +437,20 @@ class CsvImportPlanner {
         if (file.pair.stateRead == StateFileRead::Unreadable) {
             return QStringLiteral("the state file of %1 cannot be read").arg(file.pair.name);
         }
-        if (RecordedOf(now) != *known || cells[kOriginal] != now[kOriginal]) {
+        if (here != *known || given.original != here.original) {
             plan_.stale.append({file.pair.name, number});
             return {};
         }
+        const QString text = InBreakForm(file, number - 1, cells[kTranslation]);
         if (taken.text) {
-            if (const auto refusal = TextRefusal(file.pair.current.Kind, cells[kTranslation])) {
+            if (const auto refusal = TextRefusal(file.pair.current.Kind, text)) {
                 return QStringLiteral("%1 No.%2: the translation is %3")
                     .arg(file.pair.name)
                     .arg(number)
                     .arg(SkipReasonName(*refusal));
             }
         }
-        ApplyCells(file, number - 1, cells, taken);
+        ApplyCells(file, number - 1, text, cells, taken);
         plan_.changed.append({file.pair.name, number});
         return {};
     }
@@ -452,11 +462,23 @@ class CsvImportPlanner {
         bool note = false;
     };
 
-    static void ApplyCells(CsvImportFile& file, int i, const QStringList& cells,
-                           const Taken& taken) {
+    // Spreadsheet programs save a break inside a cell as they like (mostly
+    // LF): the new text takes the breaks the edit box would give it.
+    static QString InBreakForm(const CsvImportFile& file, int i, const QString& text) {
+        const QString lf = LineBreaksAsLf(text);
+        if (!lf.contains(u'\n')) {
+            return lf;
+        }
+        QString form = TypedBreak(file.pair.original.At(i).Text, file.pair.current.At(i).Text,
+                                  MostCommonBreak(file.pair.current));
+        return QString(lf).replace(QStringLiteral("\n"), form);
+    }
+
+    static void ApplyCells(CsvImportFile& file, int i, const QString& text,
+                           const QStringList& cells, const Taken& taken) {
         const QString& original = file.pair.original.At(i).Text;
         if (taken.text) {
-            file.pair.current.At(i).Text = cells[kTranslation];
+            file.pair.current.At(i).Text = text;
             file.textsChanged = true;
         }
         if (taken.note) {

@@ -41,8 +41,12 @@ using CsvExportRows = QHash<QString, QHash<int, CsvRecordedRow>>;
 // The kept exports, newest first.
 using CsvExportRecord = QList<CsvExportRows>;
 
-// The first 16 hex digits of the SHA-256 of `text` as UTF-16LE: enough to
-// tell an edited cell from the one written, not a defence against forgery.
+// `text` with every line break (CR LF, CR, LF) as LF.
+QString LineBreaksAsLf(const QString& text);
+// The first 16 hex digits of the SHA-256 of `text` as UTF-16LE, its line
+// breaks as LF: enough to tell an edited cell from the one written, not a
+// defence against forgery; a cell whose breaks a spreadsheet program saved
+// in another form is not edited.
 QByteArray CsvCellHash(const QString& text);
 // "", "translated" or "review": the state column of an entry.
 QString CsvStateName(EntryStatus status);
@@ -91,12 +95,12 @@ struct CsvImportPlan {
 // each row, the cells (translation, state, note) that differ from what the export wrote are
 // the reviewer's changes. The entry takes them unless its translation, state
 // or note differ from what the export wrote, or its original from the CSV's:
-// then it is stale. A row the record does not know counts as its own export,
-// so an entry it would change is stale. A row whose changes are already in
-// place is passed over. Refused: a CSV that does not read, lacks a column,
-// names a file that is not a data file of the folder with its original, an
-// entry number out of range or twice, an unknown state, a text the file
-// cannot store, or a file whose state file cannot be read.
+// then it is stale. Texts are compared with their line breaks as LF; a new
+// text takes the break form the edit box would give it. A row the record does not know counts as
+// its own export, so an entry it would change is stale. A row whose changes are already in place is
+// passed over. Refused: a CSV that does not read, lacks a column, names a file that is not a data
+// file of the folder with its original, an entry number out of range or twice, an unknown state, a
+// text the file cannot store, or a file whose state file cannot be read.
 CsvImportPlan PlanCsvImport(const QString& folder, const QString& csvPath);
 
 // Records the plan's files as one csv-import operation in the history, then

@@ -149,8 +149,10 @@ TEST_F(CsvExchangeTest, TakesOnlyChangedCellsOfEntriesUnchangedSinceTheExport) {
     const QList<RuleCase> cases = {
         {"new translation", kRowA2, kTranslationCol, u"さようなら"_qs, nullptr, true, false,
          u"さようなら"_qs, "translated", ""},
-        {"translation with a line break", kRowA1, kTranslationCol, u"こん\r\nにちは"_qs, nullptr,
-         true, false, u"こん\r\nにちは"_qs, "translated", "name, \"Aria\""},
+        {"new break in a file of LF breaks", kRowA1, kTranslationCol, u"こん\r\nにちは"_qs, nullptr,
+         true, false, u"こん\nにちは"_qs, "translated", "name, \"Aria\""},
+        {"breaks saved as CR LF only", kRowA3, kTranslationCol, u"二つの\r\n行"_qs, nullptr, false,
+         false, u"二つの\n行"_qs, "review", ""},
         {"state to review", kRowA1, kStateCol, "review", nullptr, true, false, u"こんにちは"_qs,
          "review", "name, \"Aria\""},
         {"review ended", kRowA3, kStateCol, "translated", nullptr, true, false, u"二つの\n行"_qs,
@@ -209,6 +211,19 @@ TEST_F(CsvExchangeTest, TakesOnlyChangedCellsOfEntriesUnchangedSinceTheExport) {
         EXPECT_EQ(pair.states.Note(number - 1), c.note);
         EXPECT_EQ(Texts(kC), QStringList{u"剣"_qs});
     }
+}
+
+TEST_F(CsvExchangeTest, ASpreadsheetsBreakFormInTheOriginalDoesNotMakeAnEntryStale) {
+    Export();
+    QList<QStringList> rows = Rows();
+    rows[kRowA3][kOriginalCol] = "Two\r\nlines";
+    rows[kRowA3][kTranslationCol] = u"三つの\r\n行"_qs;
+    WriteRows(rows);
+    const CsvImportPlan plan = PlanCsvImport(Folder(), Csv());
+    ASSERT_EQ(plan.changed.size(), 1);
+    EXPECT_TRUE(plan.stale.isEmpty());
+    ApplyCsvImport(Folder(), plan);
+    EXPECT_EQ(Texts(kA).value(2), u"三つの\n行"_qs);  // the original's break form
 }
 
 TEST_F(CsvExchangeTest, WithoutARecordEveryDifferenceIsStaleAndNothingIsWritten) {
