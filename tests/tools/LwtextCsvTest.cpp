@@ -56,8 +56,8 @@ QJsonObject Place(const QString& file, int number) {
 }
 
 // Reads the CSV as a spreadsheet program would, sets the cells given as
-// FILE NO COLUMN VALUE quadruples, and saves it back: every field quoted,
-// CR LF row ends, UTF-8 with a byte order mark.
+// FILE NO COLUMN VALUE quadruples, and saves it back: every field quoted, a
+// line break inside a cell as LF, CR LF row ends, UTF-8 with a byte order mark.
 constexpr char kSpreadsheetEdit[] = R"(
 import csv, sys
 path, edits = sys.argv[1], sys.argv[2:]
@@ -68,6 +68,7 @@ for i in range(0, len(edits), 4):
     name, no, column, value = edits[i:i + 4]
     row = next(r for r in rows[1:] if r[0] == name and r[1] == no)
     row[header.index(column)] = value
+rows = [[cell.replace('\r\n', '\n') for cell in row] for row in rows]
 with open(path, 'w', encoding='utf-8-sig', newline='') as f:
     csv.writer(f, quoting=csv.QUOTE_ALL, lineterminator='\r\n').writerows(rows)
 )";
@@ -105,8 +106,8 @@ class LwtextCsvTest : public ::testing::Test {
         ASSERT_TRUE(dir_.isValid());
         Put(kA, SixByteKeyFile({u"こんにちは、\"旅人\""_qs, "Bye", u"二つの\r\n行"_qs, "Menu"}));
         Put(kA + ".org", SixByteKeyFile({"Hello, \"traveller\"", "Bye", "Two\r\nlines", "Menu"}));
-        Put(kB, SixByteKeyFile({u"剣"_qs, u"盾"_qs}));
-        Put(kB + ".org", SixByteKeyFile({"Sword", "Shield"}));
+        Put(kB, SixByteKeyFile({u"剣"_qs, u"盾"_qs, u"丸い\r\n盾"_qs}));
+        Put(kB + ".org", SixByteKeyFile({"Sword", "Shield", "Round\r\nshield"}));
         csv_ = dir_.filePath(QStringLiteral("texts.csv"));
     }
     void Put(const QString& name, const QByteArray& bytes) {
@@ -144,7 +145,7 @@ class LwtextCsvTest : public ::testing::Test {
 TEST_F(LwtextCsvTest, SpreadsheetEditsComeBackExactlyAndAnEntryChangedMeanwhileIsLeftAlone) {
     const ProcessRun exported = Lwtext({"csv-export", dir_.path(), csv_});
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
-    EXPECT_EQ(Text(Json(exported)), Text(QJsonObject({{"rows", 6}, {"files", 2}, {"skipped", 0}})));
+    EXPECT_EQ(Text(Json(exported)), Text(QJsonObject({{"rows", 7}, {"files", 2}, {"skipped", 0}})));
     ASSERT_TRUE(Get("texts.csv")
                     .startsWith("\xEF\xBB\xBF"
                                 "file,no,original,translation,state,note\r\n"));
@@ -156,6 +157,7 @@ TEST_F(LwtextCsvTest, SpreadsheetEditsComeBackExactlyAndAnEntryChangedMeanwhileI
     if (HasFatalFailure() || IsSkipped()) {
         return;
     }
+    ASSERT_TRUE(Get("texts.csv").contains(u"\"丸い\n盾\""_qs.toUtf8()));
     // Entry 3 of A is marked here after the export: the CSV's change must wait.
     ASSERT_EQ(Lwtext({"mark", dir_.path(), kA, "3", "review"}).exitCode, 0);
     const auto before = Entries();
