@@ -293,7 +293,10 @@ class CsvImportPlanner {
         if (!read.ok) {
             return Refuse(read.line, read.reason);
         }
-        if (read.rows.isEmpty() || !MapColumns(read.rows[0])) {
+        if (read.rows.isEmpty()) {
+            return Refuse(1, QStringLiteral("the CSV has no header row"));
+        }
+        if (!MapColumns(read.rows[0])) {
             return Refuse(1, QStringLiteral("the header lacks the column \"%1\"").arg(missing_));
         }
         for (qsizetype r = 1; r < read.rows.size(); ++r) {

@@ -295,6 +295,8 @@ TEST_F(CsvExchangeTest, RefusesCsvThatDoesNotReadOrAStateFileThatDoesNot) {
     Export();
     WriteFile(kCsv, "file,no,original,translation,state,note\r\n\"open");
     EXPECT_TRUE(PlanCsvImport(Folder(), Csv()).error.startsWith("line 2:"));
+    WriteFile(kCsv, "\xEF\xBB\xBF");
+    EXPECT_EQ(PlanCsvImport(Folder(), Csv()).error, "line 1: the CSV has no header row");
 
     Export();
     QList<QStringList> rows = Rows();
