@@ -4,6 +4,7 @@
 #include "BoxesDlg.h"
 #include "CarryOverDlg.h"
 #include "CheckedPack.h"
+#include "CsvActions.h"
 #include "DialogServices.h"
 #include "DialogUnits.h"
 #include "EditSuggestions.h"
@@ -135,6 +136,8 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     connect(&progress_, &ProgressCounter::Counted, this, &CMainDlg::ShowProgress);
     connect(ui_->buttonTmxExport, &QPushButton::clicked, this, &CMainDlg::OnTmxExport);
     connect(ui_->buttonWrap, &QPushButton::clicked, this, &CMainDlg::OnWrap);
+    connect(ui_->buttonCsvExport, &QPushButton::clicked, this, &CMainDlg::OnCsvExport);
+    connect(ui_->buttonCsvImport, &QPushButton::clicked, this, &CMainDlg::OnCsvImport);
     connect(ui_->buttonBoxes, &QPushButton::clicked, this, &CMainDlg::OnBoxes);
     connect(ui_->buttonVariants, &QPushButton::clicked, this, &CMainDlg::OnVariants);
     connect(ui_->buttonGitSetup, &QPushButton::clicked, this, &CMainDlg::OnGitSetup);
@@ -568,6 +571,25 @@ void CMainDlg::OnSearchReplace() {
 void CMainDlg::OnWrap() {
     if (WrapEdition(reporter_, AbsoluteWorkFolder())) {
         StartProgressCount();
+    }
+}
+
+void CMainDlg::OnCsvExport() {
+    StartAction();
+    const QString line = RunCsvExport(reporter_, chooser_, AbsoluteWorkFolder());
+    if (!line.isEmpty()) {
+        SetActionText(line);
+    }
+}
+
+void CMainDlg::OnCsvImport() {
+    StartAction();
+    const QString line = RunCsvImport(reporter_, chooser_, AbsoluteWorkFolder());
+    if (!line.isEmpty()) {
+        SetActionText(line);
+        // The data files have new texts or states: count them again.
+        StartProgressCount();
+        RebuildEditorMemory(StartDirectory());
     }
 }
 

@@ -90,6 +90,8 @@ class CMainDlg : public QDialog {
     void OnGlossary();
     void OnVariants();
     void OnGitSetup();
+    void OnCsvExport();
+    void OnCsvImport();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

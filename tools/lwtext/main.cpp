@@ -2,6 +2,7 @@
 #include "CarryOverCommands.h"
 #include "Commands.h"
 #include "GitSetupCommand.h"
+#include "CsvCommands.h"
 #include "GlossaryCommands.h"
 #include "MemoryCommands.h"
 #include "MergeCommands.h"
@@ -71,15 +72,18 @@ constexpr char kUsage[] =
     "       lwtext resolve DIR FILE NO ours|theirs|--text TEXT   resolve one of them\n"
     "       lwtext git-setup DIR       make work folder DIR, inside a git work tree, ready\n"
     "                                  for a team: attributes, ignore list, merge drivers\n"
+    "       lwtext csv-export DIR OUT.csv   write the texts of DIR as a CSV for spreadsheets\n"
+    "       lwtext csv-import [--dry-run] [--yes] DIR IN.csv\n"
+    "                                  take the cells changed since csv-export into DIR\n"
 #ifdef LW_WITH_TEXTBOX
     "       lwtext boxes DIR           print the text boxes of DIR (lorewright-boxes.json)\n"
     "       lwtext measure [--entry N] DIR FILE TEXT\n"
     "                                  print how TEXT stands in the box of entry N of FILE\n"
 #endif
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import,\n"
-    "replace, carry-over, restore, wrap and variants --apply ask before they change\n"
-    "anything, export before it replaces text files edited since it wrote them; --yes\n"
-    "answers the question in advance.\n";
+    "replace, carry-over, restore, wrap, csv-import and variants --apply ask before\n"
+    "they change anything, export before it replaces text files edited since it wrote\n"
+    "them; --yes answers the question in advance.\n";
 
 bool StdinIsTerminal() {
 #ifdef _WIN32
@@ -175,6 +179,8 @@ constexpr CommandRow kCommands[] = {
     {"conflicts", ConflictsCommand},
     {"resolve", ResolveCommand},
     {"git-setup", GitSetupCommand},
+    {"csv-export", CsvExportCommand},
+    {"csv-import", CsvImportCommand},
 #ifdef LW_WITH_TEXTBOX
     {"boxes", BoxesCommand},
     {"measure", MeasureCommand},
