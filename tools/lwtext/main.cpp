@@ -2,11 +2,12 @@
 #include "CarryOverCommands.h"
 #include "Commands.h"
 #include "GlossaryCommands.h"
-#include "MemoryCommands.h"
 #include "HistoryCommands.h"
+#include "MemoryCommands.h"
 #include "PoCommands.h"
-#include "StateCommands.h"
+#include "ReviewCommands.h"
 #include "SearchCommands.h"
+#include "StateCommands.h"
 #include "TerminalReporter.h"
 #include "TermsCommand.h"
 #include "VariantsCommand.h"
@@ -60,13 +61,18 @@ constexpr char kUsage[] =
     "       lwtext variants [--apply SPELLING] [--yes] DIR\n"
     "                                  print the spellings of one word that drift apart;\n"
     "                                  --apply unifies the groups holding SPELLING to it\n"
+    "       lwtext review-export [--state review|all|problems] [--files GLOB] DIR OUT.html\n"
+    "                                  write a review page of DIR's texts for a browser\n"
+    "       lwtext review-import [--dry-run] [--yes] DIR RESULT.json\n"
+    "                                  take the review page's saved verdicts into DIR\n"
 #ifdef LW_WITH_TEXTBOX
     "       lwtext boxes DIR           print the text boxes of DIR (lorewright-boxes.json)\n"
     "       lwtext measure [--entry N] DIR FILE TEXT\n"
     "                                  print how TEXT stands in the box of entry N of FILE\n"
 #endif
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import,\n"
-    "replace, carry-over, restore, wrap and variants --apply ask before they change\n"
+    "replace, carry-over, restore, wrap, variants --apply and review-import ask before they "
+    "change\n"
     "anything, export before it replaces text files edited since it wrote them; --yes\n"
     "answers the question in advance.\n";
 
@@ -158,6 +164,8 @@ constexpr CommandRow kCommands[] = {
     {"glossary", GlossaryCommand},
     {"terms", TermsCommand},
     {"variants", VariantsCommand},
+    {"review-export", ReviewExportCommand},
+    {"review-import", ReviewImportCommand},
 #ifdef LW_WITH_TEXTBOX
     {"boxes", BoxesCommand},
     {"measure", MeasureCommand},
