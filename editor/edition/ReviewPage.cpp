@@ -9,6 +9,8 @@ namespace {
 constexpr char kTemplatePath[] = ":/review/page.html";
 constexpr char kDataMark[] = "@REVIEW_DATA@";
 constexpr char kHexDigits[] = "0123456789abcdef";
+// Units an entry takes besides its texts: numbers, state, two hashes, punctuation.
+constexpr qsizetype kEntryExtra = 200;
 
 void AppendEscapedUnit(QString& out, char16_t unit) {
     out.append(QLatin1String("\\u"));
@@ -35,15 +37,18 @@ bool NeedsEscape(const QString& text, qsizetype i) {
     return false;
 }
 
+// Runs of units that need no escape go in whole: a page holds 100,000 texts.
 void AppendString(QString& out, const QString& text) {
     out.append(QLatin1Char('"'));
+    qsizetype run = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (NeedsEscape(text, i)) {
+            out.append(QStringView(text).mid(run, i - run));
             AppendEscapedUnit(out, text[i].unicode());
-        } else {
-            out.append(text[i]);
+            run = i + 1;
         }
     }
+    out.append(QStringView(text).mid(run));
     out.append(QLatin1Char('"'));
 }
 
@@ -114,17 +119,25 @@ QString ReviewStatusName(EntryStatus status) {
 
 QByteArray ReviewPageData(const QList<ReviewItem>& items, const QString& pageId,
                           const QString& title) {
-    Names names;
-    QString entries;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        entries.append(QLatin1String(i == 0 ? "" : ",\n"));
-        AppendEntry(entries, items[i], names);
+    // One buffer sized for the whole page, the entries before the names they
+    // point into: a page of 100,000 texts is written without copying it again.
+    qsizetype size = 0;
+    for (const ReviewItem& item : items) {
+        size += item.original.size() + item.translation.size() + item.note.size() + kEntryExtra;
     }
-    QString out(QStringLiteral("{\"page\":"));
+    QString out;
+    out.reserve(size);
+    out.append(QStringLiteral("{\"page\":"));
     AppendString(out, pageId);
     out.append(QLatin1String(",\"title\":"));
     AppendString(out, title);
-    out.append(QLatin1String(",\"files\":["));
+    out.append(QLatin1String(",\"entries\":[\n"));
+    Names names;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        out.append(QLatin1String(i == 0 ? "" : ",\n"));
+        AppendEntry(out, items[i], names);
+    }
+    out.append(QLatin1String("],\n\"files\":["));
     for (qsizetype i = 0; i < names.files.size(); ++i) {
         out.append(QLatin1String(i == 0 ? "" : ","));
         AppendString(out, names.files[i]);
@@ -137,7 +150,7 @@ QByteArray ReviewPageData(const QList<ReviewItem>& items, const QString& pageId,
         AppendString(out, names.kinds[i].kindText);
         out.append(QLatin1Char(']'));
     }
-    out.append(QLatin1String("],\"entries\":[\n")).append(entries).append(QLatin1String("]}"));
+    out.append(QLatin1String("]}"));
     return out.toUtf8();
 }
 
@@ -154,7 +167,12 @@ QByteArray ReviewPageHtml(const QList<ReviewItem>& items, const QString& pageId,
     }
     const QByteArray data = ReviewPageData(items, pageId, title);
     const qsizetype markLength = static_cast<qsizetype>(sizeof(kDataMark) - 1);
-    return html.left(at) + data + html.mid(at + markLength);
+    QByteArray filled;
+    filled.reserve(html.size() + data.size());
+    const qsizetype rest = at + markLength;
+    filled.append(html.constData(), at).append(data);
+    filled.append(html.constData() + rest, html.size() - rest);
+    return filled;
 }
 
 QString NewReviewPageId() {

@@ -35,7 +35,7 @@ struct ReviewItem {
 // "untranslated", "translated" or "review", as the page and its filter name it.
 QString ReviewStatusName(EntryStatus status);
 
-// The page's data: {"page", "title", "files", "kinds", "entries"} with every
+// The page's data: {"page", "title", "entries", "files", "kinds"} with every
 // entry as [file index, no, original, translation, state, note,
 // [[kind index, message]...], original hash, translation hash]. Every "<",
 // ">" and "&" is written as a \u escape, so no text can end the script
