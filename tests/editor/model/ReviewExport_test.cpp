@@ -1,9 +1,15 @@
 #include "ReviewExport.h"
 
+#include "RecordingReporter.h"
+#include "ReviewActions.h"
+
 #include "StateFile.h"
 #include "WorkFolderFixture.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -90,6 +96,66 @@ TEST_F(ReviewExportTest, WritesThePageOrLeavesNothing) {
     EXPECT_TRUE(page.contains("こんにちは世界"));
     EXPECT_FALSE(WriteReviewPage(".", exported, "missing-folder/page.html"));
     EXPECT_FALSE(QFile::exists("missing-folder/page.html"));
+}
+
+// The dialog's export: nothing without a file chosen, else the page and its
+// summary.
+TEST_F(ReviewExportTest, ExportActionWritesWhereTheUserChose) {
+    RecordingReporter reporter;
+    ScriptedFileChooser chooser;
+    EXPECT_EQ(RunReviewExport(&reporter, &chooser, ".", ReviewScope::Review), QString());
+    EXPECT_TRUE(reporter.messages.isEmpty());
+    chooser.paths.push_back("page.html");
+    const QString line = RunReviewExport(&reporter, &chooser, ".", ReviewScope::Review);
+    EXPECT_EQ(line, u"1件のテキスト（1ファイル）をレビュー用に書き出しました。"_qs);
+    EXPECT_EQ(reporter.Texts(), QStringList({line}));
+    EXPECT_EQ(chooser.askedDialogs, QStringList({"save", "save"}));
+    EXPECT_TRUE(ReadFile("page.html").contains("\"review\""));
+}
+
+// The dialog's import asks first, takes nothing on No, and names the entries
+// changed since the page in its summary; a result it cannot read is an error
+// with nothing written.
+TEST_F(ReviewExportTest, ImportActionAsksAndNamesTheStaleEntries) {
+    auto entry = [](int no, const QString& original, const QString& current) {
+        return QJsonObject{{"file", kA},
+                           {"no", no},
+                           {"original-sha256", QString::fromLatin1(OriginalTextHash(original))},
+                           {"current-sha256", QString::fromLatin1(OriginalTextHash(current))},
+                           {"verdict", "ok"},
+                           {"comment", ""},
+                           {"text", ""}};
+    };
+    WriteFile("result.json",
+              QJsonDocument(QJsonObject{{"version", 1},
+                                        {"reviewer", "r"},
+                                        {"page", "p"},
+                                        {"entries", QJsonArray({entry(2, "Two", u"二"_qs),
+                                                                entry(3, "Three", "old")})}})
+                  .toJson());
+    WriteFile("bad.json", "{\"version\": 7}");
+    const QByteArray state = ReadFile(kA + ".state");
+    RecordingReporter reporter;
+    ScriptedFileChooser chooser;
+    chooser.paths = {"bad.json", "result.json", "result.json"};
+    reporter.answers = {false, true};
+
+    EXPECT_FALSE(RunReviewImport(&reporter, &chooser, ".").isEmpty());
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_EQ(reporter.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(RunReviewImport(&reporter, &chooser, "."), QString());
+    EXPECT_EQ(ReadFile(kA + ".state"), state);
+    const QString line = RunReviewImport(&reporter, &chooser, ".");
+    EXPECT_EQ(line, u"OK 1件、コメント 0件、修正案 0件を取り込みました。"_qs);
+    ASSERT_EQ(reporter.messages.size(), 4);
+    EXPECT_EQ(
+        reporter.messages[1].text,
+        u"レビュー結果を取り込みます（OK 1件、コメント 0件、修正案 0件）。よろしいですか？"_qs);
+    EXPECT_TRUE(reporter.messages[3].text.endsWith(
+        u"0001-0001_0_0.dat No.3: 書き出し後に変更されたため取り込みませんでした"_qs));
+    EntryStates states;
+    ASSERT_EQ(ReadStateFile(kA + ".state", states), StateFileRead::Read);
+    EXPECT_EQ(states.Status(1, u"二"_qs, "Two"), EntryStatus::Translated);
 }
 
 }  // namespace
