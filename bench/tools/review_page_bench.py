@@ -36,7 +36,7 @@ def main():
         for arg in ("--headless=new", "--disable-gpu", "--window-size=1280,900",
                     "--user-data-dir=" + profile):
             options.add_argument(arg)
-        if os.geteuid() == 0:
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
             options.add_argument("--no-sandbox")
         driver = webdriver.Chrome(service=Service(executable_path=CHROMEDRIVER), options=options)
         try:

@@ -107,7 +107,7 @@ def start_browser(download_dir, profile_dir):
     options.add_argument("--user-data-dir=" + profile_dir)
     options.add_argument("--window-size=1280,900")
     options.add_argument("--disable-gpu")
-    if os.geteuid() == 0:
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
         options.add_argument("--no-sandbox")
     options.add_experimental_option("prefs", {
         "download.default_directory": download_dir,

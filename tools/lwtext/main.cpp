@@ -71,10 +71,9 @@ constexpr char kUsage[] =
     "                                  print how TEXT stands in the box of entry N of FILE\n"
 #endif
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import,\n"
-    "replace, carry-over, restore, wrap, variants --apply and review-import ask before they "
-    "change\n"
-    "anything, export before it replaces text files edited since it wrote them; --yes\n"
-    "answers the question in advance.\n";
+    "replace, carry-over, restore, wrap, variants --apply and review-import ask before\n"
+    "they change anything, export before it replaces text files edited since it wrote\n"
+    "them; --yes answers the question in advance.\n";
 
 bool StdinIsTerminal() {
 #ifdef _WIN32
