@@ -10,6 +10,7 @@
 #include "Editions.h"
 #include "ElidedText.h"
 #include "FileDialogFolders.h"
+#include "GitSetupActions.h"
 #include "GlossaryDlg.h"
 #include "HistoryActions.h"
 #include "HistoryDlg.h"
@@ -140,6 +141,7 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     connect(ui_->buttonWrap, &QPushButton::clicked, this, &CMainDlg::OnWrap);
     connect(ui_->buttonBoxes, &QPushButton::clicked, this, &CMainDlg::OnBoxes);
     connect(ui_->buttonVariants, &QPushButton::clicked, this, &CMainDlg::OnVariants);
+    connect(ui_->buttonGitSetup, &QPushButton::clicked, this, &CMainDlg::OnGitSetup);
     // Built on the memory's own thread: the slot runs here, queued.
     connect(&TheMemoryService(), &MemoryService::Built, this, &CMainDlg::OnMemoryBuilt);
     RebuildEditorMemory(StartDirectory());
@@ -620,6 +622,14 @@ void CMainDlg::OnVariants() {
     if (!variants.UnifiedLine().isEmpty()) {
         SetActionText(variants.UnifiedLine());
         StartProgressCount();
+    }
+}
+
+void CMainDlg::OnGitSetup() {
+    StartAction();
+    const QString line = SetUpGitForEdition(reporter_, AbsoluteWorkFolder(), FindGitPrograms());
+    if (!line.isEmpty()) {
+        SetActionText(line);
     }
 }
 

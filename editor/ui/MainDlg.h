@@ -91,6 +91,7 @@ class CMainDlg : public QDialog {
     void OnBoxes();
     void OnGlossary();
     void OnVariants();
+    void OnGitSetup();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,9 +1,11 @@
 #include "BoxCommands.h"
 #include "CarryOverCommands.h"
 #include "Commands.h"
+#include "GitSetupCommand.h"
 #include "GlossaryCommands.h"
 #include "HistoryCommands.h"
 #include "MemoryCommands.h"
+#include "MergeCommands.h"
 #include "PoCommands.h"
 #include "ReviewCommands.h"
 #include "SearchCommands.h"
@@ -61,6 +63,15 @@ constexpr char kUsage[] =
     "       lwtext variants [--apply SPELLING] [--yes] DIR\n"
     "                                  print the spellings of one word that drift apart;\n"
     "                                  --apply unifies the groups holding SPELLING to it\n"
+    "       lwtext textconv FILE       print a data file's texts one line each, for git diff\n"
+    "       lwtext merge-file BASE OURS THEIRS PATH\n"
+    "                                  merge a data file by entry into OURS (git's driver);\n"
+    "                                  conflicts go to PATH.conflicts\n"
+    "       lwtext merge-state BASE OURS THEIRS   merge state files into OURS (git's driver)\n"
+    "       lwtext conflicts DIR       print the unresolved merge conflicts of DIR\n"
+    "       lwtext resolve DIR FILE NO ours|theirs|--text TEXT   resolve one of them\n"
+    "       lwtext git-setup DIR       make work folder DIR, inside a git work tree, ready\n"
+    "                                  for a team: attributes, ignore list, merge drivers\n"
     "       lwtext review-export [--state review|all|problems] [--files GLOB] DIR OUT.html\n"
     "                                  write a review page of DIR's texts for a browser\n"
     "       lwtext review-import [--dry-run] [--yes] DIR RESULT.json\n"
@@ -163,6 +174,12 @@ constexpr CommandRow kCommands[] = {
     {"glossary", GlossaryCommand},
     {"terms", TermsCommand},
     {"variants", VariantsCommand},
+    {"textconv", TextconvCommand},
+    {"merge-file", MergeFileCommand},
+    {"merge-state", MergeStateCommand},
+    {"conflicts", ConflictsCommand},
+    {"resolve", ResolveCommand},
+    {"git-setup", GitSetupCommand},
     {"review-export", ReviewExportCommand},
     {"review-import", ReviewImportCommand},
 #ifdef LW_WITH_TEXTBOX
