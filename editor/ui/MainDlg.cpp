@@ -22,6 +22,7 @@
 #include "PackerBridge.h"
 #include "PoExchange.h"
 #include "ReleaseGate.h"
+#include "ReviewActions.h"
 #include "ScopedCurrentDirectory.h"
 #include "SearchReplaceDlg.h"
 #include "SelectTextDlg.h"
@@ -41,6 +42,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -121,6 +123,8 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     connect(ui_->buttonExport, &QPushButton::clicked, this, &CMainDlg::OnExport);
     connect(ui_->buttonPoExport, &QPushButton::clicked, this, &CMainDlg::OnPoExport);
     connect(ui_->buttonPoImport, &QPushButton::clicked, this, &CMainDlg::OnPoImport);
+    connect(ui_->buttonReviewExport, &QPushButton::clicked, this, &CMainDlg::OnReviewExport);
+    connect(ui_->buttonReviewImport, &QPushButton::clicked, this, &CMainDlg::OnReviewImport);
     connect(ui_->buttonCarryOver, &QPushButton::clicked, this, &CMainDlg::OnCarryOver);
     connect(ui_->buttonHistory, &QPushButton::clicked, this, &CMainDlg::OnHistory);
     connect(ui_->buttonGlossary, &QPushButton::clicked, this, &CMainDlg::OnGlossary);
@@ -446,6 +450,34 @@ void CMainDlg::OnPoImport() {
     if (!line.isEmpty()) {
         SetActionText(line);
         // The data files may have new texts: count them again.
+        StartProgressCount();
+        RebuildEditorMemory(StartDirectory());
+    }
+}
+
+void CMainDlg::OnReviewExport() {
+    StartAction();
+    bool chosen = false;
+    const QStringList scopes = ReviewScopeTexts();
+    const QString scope =
+        QInputDialog::getItem(this, QStringLiteral("レビュー用に書き出す"),
+                              QStringLiteral("書き出すテキスト:"), scopes, 0, false, &chosen);
+    if (!chosen) {
+        return;
+    }
+    const QString line = RunReviewExport(reporter_, chooser_, AbsoluteWorkFolder(),
+                                         static_cast<ReviewScope>(scopes.indexOf(scope)));
+    if (!line.isEmpty()) {
+        SetActionText(line);
+    }
+}
+
+void CMainDlg::OnReviewImport() {
+    StartAction();
+    const QString line = RunReviewImport(reporter_, chooser_, AbsoluteWorkFolder());
+    if (!line.isEmpty()) {
+        SetActionText(line);
+        // Proposals may have changed texts: count them again.
         StartProgressCount();
         RebuildEditorMemory(StartDirectory());
     }

@@ -76,6 +76,8 @@ class CMainDlg : public QDialog {
     void OnExport();
     void OnPoExport();
     void OnPoImport();
+    void OnReviewExport();
+    void OnReviewImport();
     void OnHistory();
     void OnAbout();
     void OnSetup();

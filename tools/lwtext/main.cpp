@@ -4,12 +4,13 @@
 #include "GitSetupCommand.h"
 #include "CsvCommands.h"
 #include "GlossaryCommands.h"
+#include "HistoryCommands.h"
 #include "MemoryCommands.h"
 #include "MergeCommands.h"
-#include "HistoryCommands.h"
 #include "PoCommands.h"
-#include "StateCommands.h"
+#include "ReviewCommands.h"
 #include "SearchCommands.h"
+#include "StateCommands.h"
 #include "TerminalReporter.h"
 #include "TermsCommand.h"
 #include "VariantsCommand.h"
@@ -75,15 +76,19 @@ constexpr char kUsage[] =
     "       lwtext csv-export DIR OUT.csv   write the texts of DIR as a CSV for spreadsheets\n"
     "       lwtext csv-import [--dry-run] [--yes] DIR IN.csv\n"
     "                                  take the cells changed since csv-export into DIR\n"
+    "       lwtext review-export [--state review|all|problems] [--files GLOB] DIR OUT.html\n"
+    "                                  write a review page of DIR's texts for a browser\n"
+    "       lwtext review-import [--dry-run] [--yes] DIR RESULT.json\n"
+    "                                  take the review page's saved verdicts into DIR\n"
 #ifdef LW_WITH_TEXTBOX
     "       lwtext boxes DIR           print the text boxes of DIR (lorewright-boxes.json)\n"
     "       lwtext measure [--entry N] DIR FILE TEXT\n"
     "                                  print how TEXT stands in the box of entry N of FILE\n"
 #endif
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import,\n"
-    "replace, carry-over, restore, wrap, csv-import and variants --apply ask before\n"
-    "they change anything, export before it replaces text files edited since it wrote\n"
-    "them; --yes answers the question in advance.\n";
+    "replace, carry-over, restore, wrap, csv-import, review-import and variants --apply\n"
+    "ask before they change anything, export before it replaces text files edited\n"
+    "since it wrote them; --yes answers the question in advance.\n";
 
 bool StdinIsTerminal() {
 #ifdef _WIN32
@@ -181,6 +186,8 @@ constexpr CommandRow kCommands[] = {
     {"git-setup", GitSetupCommand},
     {"csv-export", CsvExportCommand},
     {"csv-import", CsvImportCommand},
+    {"review-export", ReviewExportCommand},
+    {"review-import", ReviewImportCommand},
 #ifdef LW_WITH_TEXTBOX
     {"boxes", BoxesCommand},
     {"measure", MeasureCommand},
