@@ -61,10 +61,30 @@ bool SameTexts(const TextTable& a, const TextTable& b) {
     return true;
 }
 
-bool SameVersion(const TablePair& base, const TablePair& ours, const TablePair& theirs) {
-    return SameTexts(base.original, ours.original) && SameTexts(base.original, theirs.original) &&
-           SameTableShape(base.current, ours.current) &&
-           SameTableShape(base.current, theirs.current);
+bool SameVersion(const TablePair& a, const TablePair& b) {
+    return SameTexts(a.original, b.original) && SameTableShape(a.current, b.current);
+}
+
+// The data file and the folders whose version of it is not the others': the
+// base when ours and theirs agree, else the sides that differ from base.
+// Empty when all three are one version.
+QString OtherVersionLine(const Side sides[3], const TablePair pairs[3]) {
+    const bool oursLikeBase = SameVersion(pairs[0], pairs[1]);
+    const bool theirsLikeBase = SameVersion(pairs[0], pairs[2]);
+    if (oursLikeBase && theirsLikeBase) {
+        return {};
+    }
+    QStringList folders;
+    if (!oursLikeBase && !theirsLikeBase && SameVersion(pairs[1], pairs[2])) {
+        folders.append(Where(sides[0]));
+    } else {
+        for (int i = 1; i < 3; ++i) {
+            if (!SameVersion(pairs[0], pairs[i])) {
+                folders.append(Where(sides[i]));
+            }
+        }
+    }
+    return QStringLiteral("%1（%2）").arg(pairs[0].name, folders.join(QStringLiteral("、")));
 }
 
 // The refusal put together: what cannot be read, then the files of another
@@ -72,9 +92,10 @@ bool SameVersion(const TablePair& base, const TablePair& ours, const TablePair& 
 QString RefusalText(const QStringList& damaged, const QStringList& otherVersion) {
     QStringList lines = damaged;
     if (!otherVersion.isEmpty()) {
-        lines.append(QStringLiteral("原文が作業フォルダによって違います（ゲームのバージョンが"
-                                    "違います）: %1")
-                         .arg(otherVersion.join(QStringLiteral(", "))));
+        lines.append(
+            QStringLiteral("原文が作業フォルダによって違います（ゲームのバージョンが"
+                           "違います）:"));
+        lines.append(otherVersion);
     }
     if (lines.isEmpty()) {
         return {};
@@ -116,8 +137,9 @@ bool PlanFile(const Side sides[3], const QString& name, FolderMergePlan& plan, Q
     const TablePair& base = pairs[0];
     const TablePair& ours = pairs[1];
     const TablePair& theirs = pairs[2];
-    if (!SameVersion(base, ours, theirs)) {
-        otherVersion.append(name);
+    const QString other = OtherVersionLine(sides, pairs);
+    if (!other.isEmpty()) {
+        otherVersion.append(other);
         return false;
     }
     TableMerge merge = MergeTables(base.current, ours.current, theirs.current);

@@ -5,6 +5,7 @@
 #include "ConflictFile.h"
 #include "DataFile.h"
 #include "StateFile.h"
+#include "StateMerge.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +16,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+
+// Readable failures: texts and conflicts as text, not as bytes.
+static void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+static void PrintTo(const EntryConflict& c, std::ostream* os) {
+    *os << "{No." << c.position + 1 << " base \"" << c.base.toStdString() << "\" ours \""
+        << c.ours.toStdString() << "\" theirs \"" << c.theirs.toStdString() << "\"}";
+}
 
 namespace {
 
@@ -187,10 +198,11 @@ TEST_F(FolderMergeTest, TheHistoryRecordTakesOursBack) {
     WriteFolder(Base(), {{kA, kOriginals, {}, {}}, {kB, kOriginals, {}, {}}});
     WriteFolder(Ours(), {{kA, kOriginals, With(kOriginals, 0, "mine"), {}},
                          {kB, kOriginals, {}, {{3, Marked("four", EntryMark::Review)}}}});
-    WriteFolder(Theirs(),
-                {{kA, kOriginals, With(kOriginals, 5, "yours"), {}},
-                 {kB, kOriginals, With(kOriginals, 2, "yours"),
-                  {{2, Marked("three", EntryMark::Translated, "done")}}}});
+    WriteFolder(Theirs(), {{kA, kOriginals, With(kOriginals, 5, "yours"), {}},
+                           {kB,
+                            kOriginals,
+                            With(kOriginals, 2, "yours"),
+                            {{2, Marked("three", EntryMark::Translated, "done")}}}});
     const QMap<QString, QByteArray> before = Snapshot(Ours());
 
     const FolderMergeOutcome outcome = ApplyFolderMerge(Ours(), Plan());
@@ -234,12 +246,12 @@ TEST_F(FolderMergeTest, AnySideThatCannotTakePartRefusesTheWholeMergeAndWritesNo
              put(b, kB, fixture::SixByteKeyFile(kOriginals.mid(1)));
              put(b, kB + ".org", fixture::SixByteKeyFile(kOriginals.mid(1)));
          },
-         "0002-0001_0_0.dat", true},
+         "0002-0001_0_0.dat（元のフォルダ", true},
         {"theirs' keys differ",
          [&](auto, auto, auto t) { put(t, kB, fixture::SixByteKeyFile(kOriginals, 7)); },
-         "0002-0001_0_0.dat", true},
-        {"base's data file is damaged",
-         [&](auto b, auto, auto) { put(b, kB, "\x01\x00"); }, "元のフォルダ", false},
+         "0002-0001_0_0.dat（相手のフォルダ", true},
+        {"base's data file is damaged", [&](auto b, auto, auto) { put(b, kB, "\x01\x00"); },
+         "元のフォルダ", false},
         {"theirs lacks the original",
          [&](auto, auto, auto t) { QFile::remove(QDir(t).filePath(kB + ".org")); },
          "0002-0001_0_0.dat.org がありません", false},
@@ -249,8 +261,8 @@ TEST_F(FolderMergeTest, AnySideThatCannotTakePartRefusesTheWholeMergeAndWritesNo
          [&](auto, auto o, auto) { put(o, kB + ".conflicts", "[]"); },
          "0002-0001_0_0.dat.conflicts を読めません", false},
         {"theirs' state file is damaged",
-         [&](auto, auto, auto t) { put(t, kB + ".state", "{\"version\": 9}"); },
-         "相手のフォルダ", false},
+         [&](auto, auto, auto t) { put(t, kB + ".state", "{\"version\": 9}"); }, "相手のフォルダ",
+         false},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,9 +299,10 @@ TEST_F(FolderMergeTest, FilesNotInEveryFolderAreLeftAsOursAndNamed) {
     const QStringList theirTexts = With(kOriginals, 0, "theirs");
     WriteFolder(Base(), {{kA, kOriginals, {}, {}}, {d, kOriginals, {}, {}}});
     // B: only ours and theirs; D: base and ours; E: theirs alone.
-    WriteFolder(Ours(), {{kA, kOriginals, {}, {}}, {kB, kOriginals, {}, {}},
-                         {d, kOriginals, {}, {}}});
-    WriteFolder(Theirs(), {{kA, kOriginals, theirTexts, {}}, {kB, kOriginals, theirTexts, {}},
+    WriteFolder(Ours(),
+                {{kA, kOriginals, {}, {}}, {kB, kOriginals, {}, {}}, {d, kOriginals, {}, {}}});
+    WriteFolder(Theirs(), {{kA, kOriginals, theirTexts, {}},
+                           {kB, kOriginals, theirTexts, {}},
                            {e, kOriginals, theirTexts, {}}});
     const QByteArray oldB = fixture::ReadFile(InOurs(kB));
     const QByteArray oldD = fixture::ReadFile(InOurs(d));
