@@ -4,6 +4,7 @@
 #include "FolderMergeCommand.h"
 #include "GlossaryCommands.h"
 #include "MemoryCommands.h"
+#include "MergeCommands.h"
 #include "HistoryCommands.h"
 #include "PoCommands.h"
 #include "StateCommands.h"
@@ -64,6 +65,13 @@ constexpr char kUsage[] =
     "       lwtext variants [--apply SPELLING] [--yes] DIR\n"
     "                                  print the spellings of one word that drift apart;\n"
     "                                  --apply unifies the groups holding SPELLING to it\n"
+    "       lwtext textconv FILE       print a data file's texts one line each, for git diff\n"
+    "       lwtext merge-file BASE OURS THEIRS PATH\n"
+    "                                  merge a data file by entry into OURS (git's driver);\n"
+    "                                  conflicts go to PATH.conflicts\n"
+    "       lwtext merge-state BASE OURS THEIRS   merge state files into OURS (git's driver)\n"
+    "       lwtext conflicts DIR       print the unresolved merge conflicts of DIR\n"
+    "       lwtext resolve DIR FILE NO ours|theirs|--text TEXT   resolve one of them\n"
 #ifdef LW_WITH_TEXTBOX
     "       lwtext boxes DIR           print the text boxes of DIR (lorewright-boxes.json)\n"
     "       lwtext measure [--entry N] DIR FILE TEXT\n"
@@ -163,6 +171,11 @@ constexpr CommandRow kCommands[] = {
     {"glossary", GlossaryCommand},
     {"terms", TermsCommand},
     {"variants", VariantsCommand},
+    {"textconv", TextconvCommand},
+    {"merge-file", MergeFileCommand},
+    {"merge-state", MergeStateCommand},
+    {"conflicts", ConflictsCommand},
+    {"resolve", ResolveCommand},
 #ifdef LW_WITH_TEXTBOX
     {"boxes", BoxesCommand},
     {"measure", MeasureCommand},
