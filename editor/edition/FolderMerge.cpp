@@ -147,6 +147,12 @@ bool PlanFile(const Side sides[3], const QString& name, FolderMergePlan& plan, Q
         otherVersion.append(name);
         return false;
     }
+    // Texts taken from theirs into ours' table must still make a file.
+    if (!TableReadsBack(merge.merged)) {
+        damaged.append(QStringLiteral("%1: 統合したテキストをファイルに保存できません（%2）")
+                           .arg(name, Where(oursSide)));
+        return false;
+    }
     MergedFile file;
     file.name = name;
     file.states = MergeStates(base.states, ours.states, theirs.states);
