@@ -80,6 +80,7 @@ class CMainDlg : public QDialog {
     void OnAbout();
     void OnSetup();
     void OnCarryOver();
+    void OnMerge();
     void OnFirstRunOffer();
     void OnOpenTextSelection(QTreeWidgetItem* item);
     void OnTmxExport();
