@@ -81,7 +81,7 @@ QString FolderMergeSummary(const FolderMergePlan& plan, const FolderMergeOutcome
     }
     if (plan.conflicts > 0) {
         lines.append(QStringLiteral("両方で違う変更があった %1件は、自分のテキストのままです。"
-                                    "テキスト選択の絞り込みで競合のある項目を表示して、"
+                                    "テキスト選択の絞り込み「競合あり」で表示して、"
                                     "どちらを残すか決めてください。")
                          .arg(plan.conflicts));
     }

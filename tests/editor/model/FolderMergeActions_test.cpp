@@ -70,7 +70,9 @@ TEST_F(FolderMergeActionsTest, AsksForTheirFolderThenTheBaseBesideItThenAsksBefo
     EXPECT_TRUE(summary.startsWith(
         u"統合しました: 1件のテキストを相手から取り込みました（1ファイル）。"_qs))
         << summary.toStdString();
+    // Where the conflicts are, and how the selection dialog shows them.
     EXPECT_TRUE(summary.contains(u"0001-0001_0_0.dat: 競合 1件"_qs)) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(u"「競合あり」"_qs)) << summary.toStdString();
     QList<EntryConflict> conflicts;
     ASSERT_EQ(ReadConflictFile(ConflictFilePathOf(QDir(Ours()).filePath(kA)), conflicts),
               ConflictFileRead::Read);
