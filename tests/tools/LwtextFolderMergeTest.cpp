@@ -1,5 +1,8 @@
 // lwtext merge, run as a process over three scratch work folders.
 #include "CarryOverFixture.h"
+#include "DataFile.h"
+#include "DemoArchive.h"
+#include "TableMerge.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -178,6 +181,60 @@ TEST_F(LwtextFolderMergeTest, ADamagedSideIsNamedAndNothingWritten) {
     EXPECT_FALSE(run.err.contains("引き継ぐ")) << run.err.toStdString();
     EXPECT_EQ(Snapshot(Ours()), before);
     EXPECT_FALSE(QFileInfo::exists(QDir(Ours()).filePath(".history")));
+}
+
+TextTable ReadTable(const QString& path) {
+    QFile file(path);
+    TextTable table;
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_EQ(ReadTextTable(nullptr, file, table), 1) << path.toStdString();
+    return table;
+}
+
+// Every layout of the demonstration edition: ours changes each table's first
+// text, theirs its last (in a table of one entry, the same one: a conflict).
+TEST(LwtextFolderMergeDemoTest, EveryLayoutMergesAndKeepsItsKeys) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList sides{"base", "ours", "theirs"};
+    int merged = 0;
+    int conflicts = 0;
+    QStringList names;
+    for (const lwdemo::DemoTable& demo : lwdemo::MakeDemoTables()) {
+        const QString name = QString::fromStdString(demo.fileName);
+        const QByteArray bytes(reinterpret_cast<const char*>(demo.bytes.data()),
+                               static_cast<qsizetype>(demo.bytes.size()));
+        for (const QString& side : sides) {
+            ASSERT_TRUE(QDir().mkpath(dir.filePath(side)));
+            fixture::WriteFile(dir.filePath(side + "/" + name), bytes);
+            fixture::WriteFile(dir.filePath(side + "/" + name + ".org"), bytes);
+        }
+        TextTable table = ReadTable(dir.filePath("base/" + name));
+        ASSERT_GT(table.Count(), 0) << name.toStdString();
+        TextTable ours = table;
+        ours.At(0).Text = QStringLiteral("[o] ") + ours.At(0).Text;
+        TextTable theirs = table;
+        theirs.At(table.Count() - 1).Text = QStringLiteral("[t] ") + theirs.Entries.last().Text;
+        ASSERT_TRUE(SaveTextTableFile(dir.filePath("ours/" + name), ours));
+        ASSERT_TRUE(SaveTextTableFile(dir.filePath("theirs/" + name), theirs));
+        (table.Count() > 1 ? merged : conflicts) += 1;
+        names.append(name);
+    }
+    const ProcessRun run = Lwtext(
+        {"merge", "--yes", dir.filePath("base"), dir.filePath("ours"), dir.filePath("theirs")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Json(run), Counts(merged, conflicts, static_cast<int>(names.size())));
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const TextTable base = ReadTable(dir.filePath("base/" + name));
+        const TextTable result = ReadTable(dir.filePath("ours/" + name));
+        EXPECT_TRUE(SameTableShape(base, result));
+        ASSERT_EQ(result.Count(), base.Count());
+        EXPECT_TRUE(result.At(0).Text.startsWith(QStringLiteral("[o] ")));
+        if (base.Count() > 1) {
+            EXPECT_TRUE(result.Entries.last().Text.startsWith(QStringLiteral("[t] ")));
+        }
+    }
 }
 
 }  // namespace
