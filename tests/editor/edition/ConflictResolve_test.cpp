@@ -15,6 +15,15 @@ const QStringList kTexts = {"ours 1", "two", "ours 3"};
 const EntryConflict kFirst{0, "base 1", "ours 1", "theirs 1"};
 const EntryConflict kLast{2, "base 3", "ours 3", "theirs 3"};
 
+// A tagged-run data file of "Hi" and "yo": leading value 0x136, the first tag
+// 0x0142 with its two zero bytes and six more key bytes, then 8-bit units in
+// 16-bit words; the second entry behind tag 0x0143 and eight key bytes.
+QByteArray TaggedRunFile() {
+    return QByteArray::fromHex(
+        "36010000 42010000 a1a2a3a4a5a6 4800 6900"
+        "4301 0102030405060708 7900 6f00");
+}
+
 class ConflictResolveTest : public fixture::WorkFolderTest {
   protected:
     void SetUp() override {
@@ -96,6 +105,13 @@ TEST_F(ConflictResolveTest, RefusalsWriteNothing) {
          ResolveResult::ConflictFileUnreadable},
         {"a data file that does not read", [] { WriteFile(kData, "x"); }, name, 0,
          ResolveResult::DataFileUnreadable},
+        // A tagged-run file keeps only units up to U+00FF.
+        {"a text the data file cannot store",
+         [this] {
+             WriteFile(kData, TaggedRunFile());
+             ASSERT_TRUE(WriteConflictFile(kConflicts, {{0, "Hi", "Hi", "盾"}}));
+         },
+         name, 0, ResolveResult::Unstorable},
         {"a data file of fewer entries",
          [] {
              WriteFile(kData, SixByteKeyFile({"a", "b"}));

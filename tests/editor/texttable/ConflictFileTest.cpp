@@ -13,6 +13,8 @@ const QList<EntryConflict> kConflicts = {
     {0, "Potion", "ポーション", "回復薬"},
     {4, "", "line one\r\nline two", "line one\nline two"},
     {41, "tab\there \"quoted\" back\\slash", "", "{\"no\": 2}"},
+    // Data files may hold a lone half of a surrogate pair; it must come back as it was.
+    {50, QString(QChar(0xD83D)) + "x", "y" + QString(QChar(0xDE00)), "😀"},
 };
 
 TEST(ConflictFileTest, WritesWhatItReads) {
@@ -24,7 +26,8 @@ TEST(ConflictFileTest, WritesWhatItReads) {
     // whatever order they were given in.
     EXPECT_TRUE(bytes.contains("\"no\": 1,")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("\"no\": 42")) << bytes.constData();
-    const QList<EntryConflict> shuffled = {kConflicts[2], kConflicts[0], kConflicts[1]};
+    const QList<EntryConflict> shuffled = {kConflicts[2], kConflicts[3], kConflicts[0],
+                                           kConflicts[1]};
     EXPECT_EQ(SerializeConflictFile(shuffled), bytes);
 }
 
