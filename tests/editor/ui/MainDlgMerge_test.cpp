@@ -2,12 +2,15 @@
 // the folder merge through the file chooser and the reporter, and that the
 // list and the status line follow.
 #include "DialogTestSupport.h"
+#include "FileDialogChooser.h"
+#include "FolderMergeActions.h"
 #include "MainDlg.h"
 #include "WorkFolderFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -64,6 +67,22 @@ TEST_F(MainDlgMergeTest, TheButtonMergesTheChosenFolderIntoTheEdition) {
     QTest::mouseClick(MergeButton(), Qt::LeftButton);
     EXPECT_TRUE(reporter_.messages.isEmpty());
     EXPECT_EQ(chooser_.askedDialogs.size(), 3);
+}
+
+// The folder dialog shows the title it is given, so the two choices of a
+// merge say which folder they want.
+TEST(FolderChooserTitleTest, TheFolderDialogCarriesItsTitle) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString shown = QStringLiteral("<not run>");
+    FileDialogChooser chooser(nullptr, [&](QFileDialog& d) {
+        shown = d.windowTitle();
+        EXPECT_EQ(d.fileMode(), QFileDialog::Directory);
+        d.selectFile(dir.path());
+        return int(QDialog::Accepted);
+    });
+    EXPECT_FALSE(chooser.ChooseFolderTitled(BaseFolderTitle(), dir.path()).isEmpty());
+    EXPECT_EQ(shown, BaseFolderTitle());
 }
 
 }  // namespace
