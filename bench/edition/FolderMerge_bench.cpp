@@ -133,8 +133,8 @@ int main() {
         const double totalMs = timer.nsecsElapsed() / 1e6;
         std::printf(
             "in process: plan %.0f ms, plan and write %.0f ms (merged %d, conflicts %d, "
-            "files %lld, %s)\n",
-            planMs, totalMs, plan.merged, plan.conflicts, static_cast<long long>(plan.files.size()),
+            "files %d, %s)\n",
+            planMs, totalMs, plan.merged, plan.conflicts, static_cast<int>(plan.files.size()),
             outcome.status == FolderMergeStatus::Merged ? "merged" : "NOT MERGED");
         bestPlan = std::min(bestPlan, planMs);
         bestTotal = std::min(bestTotal, totalMs);

@@ -25,8 +25,8 @@ int Usage(const char* reason) {
 }
 
 void Print(int merged, int conflicts, qsizetype files) {
-    std::printf("{\"merged\": %d, \"conflicts\": %d, \"files\": %lld}\n", merged, conflicts,
-                static_cast<long long>(files));
+    std::printf("{\"merged\": %d, \"conflicts\": %d, \"files\": %d}\n", merged, conflicts,
+                static_cast<int>(files));
 }
 
 // Where the translator finds what is left to decide.
