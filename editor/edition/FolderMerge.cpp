@@ -227,6 +227,9 @@ FolderMergePlan PlanFolderMerge(const QString& base, const QString& ours, const 
         if (!inOurs.contains(name)) {
             plan.onlyInTheirs.append(name);
         }
+        if (QFileInfo::exists(ConflictFilePathOf(QDir(theirs).filePath(name)))) {
+            plan.unresolvedInTheirs.append(name);
+        }
     }
     plan.refusal = RefusalText(damaged, otherVersion);
     if (plan.Refused()) {
@@ -305,5 +308,7 @@ QStringList FolderMergeNotes(const FolderMergePlan& plan) {
     add(plan.notInBase, QStringLiteral("元のフォルダにないため、統合先のまま残します"));
     add(plan.notInTheirs, QStringLiteral("相手のフォルダにないため、統合先のまま残します"));
     add(plan.onlyInTheirs, QStringLiteral("相手のフォルダにだけあるため、取り込みません"));
+    add(plan.unresolvedInTheirs,
+        QStringLiteral("相手のフォルダに未解決の競合があります。相手の競合は取り込みません"));
     return lines;
 }

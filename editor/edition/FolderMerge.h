@@ -47,8 +47,11 @@ struct FolderMergePlan {
     QStringList notInBase;     // data files of ours that base lacks: left as ours
     QStringList notInTheirs;   // data files of ours that theirs lacks: left as ours
     QStringList onlyInTheirs;  // data files ours lacks: not taken
-    int merged = 0;            // entries that took their text
-    int conflicts = 0;         // entries both sides changed differently, in this merge
+    // Data files whose conflict file in theirs still lists conflicts: the other
+    // translator's undecided entries, which the merge does not take over.
+    QStringList unresolvedInTheirs;
+    int merged = 0;     // entries that took their text
+    int conflicts = 0;  // entries both sides changed differently, in this merge
 
     bool Refused() const { return !refusal.isEmpty(); }
 };

@@ -291,7 +291,8 @@ TEST_F(FolderMergeTest, AMissingFolderIsNamed) {
         << plan.refusal.toStdString();
 }
 
-// A data file that not all three folders hold is never merged nor taken.
+// A data file that not all three folders hold is never merged nor taken, and
+// theirs' own undecided conflicts are named, not taken over.
 TEST_F(FolderMergeTest, FilesNotInEveryFolderAreLeftAsOursAndNamed) {
     const QString c = QStringLiteral("0003-0001_0_0.dat");
     const QString d = QStringLiteral("0004-0001_0_0.dat");
@@ -304,6 +305,9 @@ TEST_F(FolderMergeTest, FilesNotInEveryFolderAreLeftAsOursAndNamed) {
     WriteFolder(Theirs(), {{kA, kOriginals, theirTexts, {}},
                            {kB, kOriginals, theirTexts, {}},
                            {e, kOriginals, theirTexts, {}}});
+    // Theirs still has a conflict of its own to decide in A.
+    ASSERT_TRUE(WriteConflictFile(ConflictFilePathOf(QDir(Theirs()).filePath(kA)),
+                                  {{0, "one", "theirs", "other"}}));
     const QByteArray oldB = fixture::ReadFile(InOurs(kB));
     const QByteArray oldD = fixture::ReadFile(InOurs(d));
 
@@ -312,14 +316,16 @@ TEST_F(FolderMergeTest, FilesNotInEveryFolderAreLeftAsOursAndNamed) {
     EXPECT_EQ(plan.notInBase, QStringList{kB});
     EXPECT_EQ(plan.notInTheirs, QStringList{d});
     EXPECT_EQ(plan.onlyInTheirs, QStringList{e});
+    EXPECT_EQ(plan.unresolvedInTheirs, QStringList{kA});
     const QStringList notes = FolderMergeNotes(plan);
-    ASSERT_EQ(notes.size(), 3);
+    ASSERT_EQ(notes.size(), 4);
     EXPECT_TRUE(notes[0].startsWith(kB + ": ")) << notes[0].toStdString();
     ASSERT_EQ(ApplyFolderMerge(Ours(), plan).status, FolderMergeStatus::Merged);
     EXPECT_EQ(TextsOf(InOurs(kA)), theirTexts);
     EXPECT_EQ(fixture::ReadFile(InOurs(kB)), oldB);
     EXPECT_EQ(fixture::ReadFile(InOurs(d)), oldD);
     EXPECT_FALSE(QFile::exists(InOurs(e)));
+    EXPECT_FALSE(QFile::exists(ConflictFilePathOf(InOurs(kA))));
 }
 
 }  // namespace
