@@ -78,4 +78,10 @@ class FileChooser {
         static_cast<void>(startPath);
         return QString();
     }
+    // The same under `title`, for a choice that must say which folder it wants.
+    // Choosers without a title answer as ChooseFolderIn.
+    virtual QString ChooseFolderTitled(const QString& title, const QString& startPath) {
+        static_cast<void>(title);
+        return ChooseFolderIn(startPath);
+    }
 };

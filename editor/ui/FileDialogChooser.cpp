@@ -77,8 +77,12 @@ QString FileDialogChooser::ChooseSaveFileIn(const QStringList& filters, const QS
 }
 
 QString FileDialogChooser::ChooseFolderIn(const QString& startPath) {
+    return ChooseFolderTitled(QString(), startPath);
+}
+
+QString FileDialogChooser::ChooseFolderTitled(const QString& title, const QString& startPath) {
     ScopedCurrentDirectory keep;
-    QFileDialog dialog(owner_ ? owner_.data() : QApplication::activeWindow(), QString(), startPath);
+    QFileDialog dialog(owner_ ? owner_.data() : QApplication::activeWindow(), title, startPath);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     const int result = runner_ ? runner_(dialog) : dialog.exec();

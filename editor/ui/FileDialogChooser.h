@@ -26,6 +26,7 @@ class FileDialogChooser : public FileChooser {
     QString ChooseSaveFileIn(const QStringList& filters, const QString& defaultSuffix,
                              const QString& startPath) override;
     QString ChooseFolderIn(const QString& startPath) override;
+    QString ChooseFolderTitled(const QString& title, const QString& startPath) override;
 
   private:
     QString Choose(bool save, const QStringList& filters, const QString& suffix,

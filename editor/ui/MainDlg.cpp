@@ -12,6 +12,7 @@
 #include "ElidedText.h"
 #include "FileDialogFolders.h"
 #include "GitSetupActions.h"
+#include "FolderMergeActions.h"
 #include "GlossaryDlg.h"
 #include "HistoryActions.h"
 #include "HistoryDlg.h"
@@ -126,6 +127,7 @@ CMainDlg::CMainDlg(Reporter* reporter, FileChooser* chooser, QWidget* parent)
     connect(ui_->buttonReviewExport, &QPushButton::clicked, this, &CMainDlg::OnReviewExport);
     connect(ui_->buttonReviewImport, &QPushButton::clicked, this, &CMainDlg::OnReviewImport);
     connect(ui_->buttonCarryOver, &QPushButton::clicked, this, &CMainDlg::OnCarryOver);
+    connect(ui_->buttonMerge, &QPushButton::clicked, this, &CMainDlg::OnMerge);
     connect(ui_->buttonHistory, &QPushButton::clicked, this, &CMainDlg::OnHistory);
     connect(ui_->buttonGlossary, &QPushButton::clicked, this, &CMainDlg::OnGlossary);
     connect(ui_->buttonAbout, &QPushButton::clicked, this, &CMainDlg::OnAbout);
@@ -550,6 +552,17 @@ void CMainDlg::OnCarryOver() {
     if (dialog.Applied()) {
         RefreshDataFileList(SelectedEdition());
         SetActionText(QStringLiteral("前バージョンから引き継ぎました"));
+        StartProgressCount();
+    }
+}
+
+void CMainDlg::OnMerge() {
+    StartAction();
+    const QString line =
+        MergeOtherWorkFolder(reporter_, chooser_, AbsoluteWorkFolder(), StartDirectory());
+    if (!line.isEmpty()) {
+        RefreshDataFileList(SelectedEdition());
+        SetActionText(line);
         StartProgressCount();
     }
 }

@@ -82,6 +82,7 @@ class CMainDlg : public QDialog {
     void OnAbout();
     void OnSetup();
     void OnCarryOver();
+    void OnMerge();
     void OnFirstRunOffer();
     void OnOpenTextSelection(QTreeWidgetItem* item);
     void OnTmxExport();

@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "GitSetupCommand.h"
 #include "CsvCommands.h"
+#include "FolderMergeCommand.h"
 #include "GlossaryCommands.h"
 #include "HistoryCommands.h"
 #include "MemoryCommands.h"
@@ -50,6 +51,9 @@ constexpr char kUsage[] =
     "                                  replace every match in the current texts of DIR\n"
     "       lwtext carry-over [--no-fuzzy] [--dry-run] [--yes] OLD NEW\n"
     "                                  carry the work of folder OLD over to folder NEW\n"
+    "       lwtext merge [--dry-run] [--yes] BASE OURS THEIRS\n"
+    "                                  merge the work of folder THEIRS into OURS; BASE is\n"
+    "                                  the copy both started from\n"
     "       lwtext keep-version DIR    copy DIR into versions/ beside it, print the copy\n"
     "       lwtext history DIR         list the bulk operations that can be taken back\n"
     "       lwtext restore [--yes] DIR ID  take back bulk operation ID\n"
@@ -86,9 +90,9 @@ constexpr char kUsage[] =
     "                                  print how TEXT stands in the box of entry N of FILE\n"
 #endif
     "Data files are the *.dat files of DIR named like 0001-0002_3_4.dat. Import,\n"
-    "replace, carry-over, restore, wrap, csv-import, review-import and variants --apply\n"
-    "ask before they change anything, export before it replaces text files edited\n"
-    "since it wrote them; --yes answers the question in advance.\n";
+    "replace, carry-over, merge, restore, wrap, csv-import, review-import and\n"
+    "variants --apply ask before they change anything, export before it replaces\n"
+    "text files edited since it wrote them; --yes answers the question in advance.\n";
 
 bool StdinIsTerminal() {
 #ifdef _WIN32
@@ -172,6 +176,7 @@ constexpr CommandRow kCommands[] = {
     {"replace", ReplaceCommand},
     {"carry-over", CarryOverCommand},
     {"keep-version", KeepVersionCommand},
+    {"merge", FolderMergeCommand},
     {"history", HistoryCommand},
     {"restore", RestoreCommand},
     {"wrap", WrapCommand},

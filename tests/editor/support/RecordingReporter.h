@@ -66,12 +66,17 @@ class ScriptedFileChooser : public FileChooser {
         askedDialogs.append(QStringLiteral("folder"));
         return Next({}, {});
     }
+    QString ChooseFolderTitled(const QString& title, const QString& startPath) override {
+        askedTitles.append(title);
+        return ChooseFolderIn(startPath);
+    }
 
     std::deque<QString> paths;
     QStringList askedStartPaths;  // one per dialog opened with a start
     QList<QStringList> askedFilters;
     QStringList askedSuffixes;
     QStringList askedDialogs;  // "open", "save" or "folder", in order
+    QStringList askedTitles;   // one per folder dialog opened with a title
 
   private:
     QString Next(const QStringList& filters, const QString& suffix) {
