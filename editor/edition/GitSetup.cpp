@@ -2,6 +2,8 @@
 
 #include "BulkHistory.h"
 #include "ConflictFile.h"
+#include "CsvExchange.h"
+#include "ExportRecord.h"
 #include "SafeFile.h"
 #include "StateFile.h"
 
@@ -166,13 +168,14 @@ QStringList GitIgnoreLines() {
     const QString canceled = QLatin1String(kCanceledSuffix);
     // Journals and canceled files moved aside get a time stamp after their
     // suffix: X.dat.autosave.20250101-120000.
-    return {QLatin1String(kHistoryFolderName) + QLatin1Char('/'),
-            QLatin1Char('*') + journal,
-            QLatin1Char('*') + journal + QStringLiteral(".*"),
-            QLatin1Char('*') + canceled,
+    return {QLatin1String(kHistoryFolderName) + QLatin1Char('/'), QLatin1Char('*') + journal,
+            QLatin1Char('*') + journal + QStringLiteral(".*"), QLatin1Char('*') + canceled,
             QLatin1Char('*') + canceled + QStringLiteral(".*"),
             QLatin1Char('*') + QLatin1String(kBackupSuffix),
-            QLatin1Char('*') + QLatin1String(kConflictFileSuffix)};
+            QLatin1Char('*') + QLatin1String(kConflictFileSuffix),
+            // What each machine's last export wrote: shared, it would make
+            // another translator's import take or refuse the wrong cells.
+            QLatin1String(kExportRecordFileName), QLatin1String(kCsvExportRecordFileName)};
 }
 
 QList<GitConfigValue> GitDriverConfig(const QString& lwtextPath) {

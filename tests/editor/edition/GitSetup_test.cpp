@@ -151,9 +151,10 @@ TEST_F(GitSetupTest, GitSeesTheDriversAndIgnoresTheEditorsOwnFiles) {
                                "0001-0002_3_4.dat.org", "glossary.tbx", ".gitattributes"}) {
         EXPECT_FALSE(Ignored(shared)) << shared;
     }
-    for (const char* own : {".history/20250101-120000-1/manifest.json", "a.dat.autosave",
-                            "a.dat.autosave.20250101-120000", "a.dat.canceled",
-                            "a.dat.canceled.20250101-120000-2", "a.dat.bak", "a.dat.conflicts"}) {
+    for (const char* own :
+         {".history/20250101-120000-1/manifest.json", "a.dat.autosave",
+          "a.dat.autosave.20250101-120000", "a.dat.canceled", "a.dat.canceled.20250101-120000-2",
+          "a.dat.bak", "a.dat.conflicts", ".exported-texts.json", ".exported-csv.json"}) {
         EXPECT_TRUE(Ignored(own)) << own;
     }
     // The drivers run this lwtext whatever its folder is called.
