@@ -96,11 +96,7 @@ void AppendEntry(QString& out, const ReviewItem& item, Names& names) {
         AppendString(out, item.problems[p].message);
         out.append(QLatin1Char(']'));
     }
-    out.append(QLatin1String("],\""));
-    out.append(QString::fromLatin1(OriginalTextHash(item.original)));
-    out.append(QLatin1String("\",\""));
-    out.append(QString::fromLatin1(OriginalTextHash(item.translation)));
-    out.append(QLatin1String("\"]"));
+    out.append(QLatin1String("]]"));
 }
 
 }  // namespace

@@ -9,9 +9,10 @@
 // The review page: one self-contained HTML file (its styles, script and texts
 // inside it) that a proofreader without the editor opens in a browser, marks
 // texts OK, comments on them or proposes a text, and saves the verdicts as a
-// JSON file that ReviewImport takes back. The page computes no hash: each
-// entry carries the hashes of its original and translation as written here,
-// so the import can tell which entries changed since.
+// JSON file that ReviewImport takes back. The page hashes the original and
+// the translation it showed (SHA-256 of their UTF-16LE units) into each
+// verdict, so the import can tell which entries changed since; carried in
+// the page for every entry, the hashes were 40% of its size.
 
 // One problem of an entry: the check's kind name ("line-breaks") for the
 // filter, its description and, for an overflow, its extent, as shown.
@@ -37,8 +38,8 @@ QString ReviewStatusName(EntryStatus status);
 
 // The page's data: {"page", "title", "entries", "files", "kinds"} with every
 // entry as [file index, no, original, translation, state, note,
-// [[kind index, message]...], original hash, translation hash]. Every "<",
-// ">" and "&" is written as a \u escape, so no text can end the script
+// [[kind index, message]...]]. Every "<", ">" and "&" is written as a \u
+// escape, so no text can end the script
 // element that holds it or open markup.
 QByteArray ReviewPageData(const QList<ReviewItem>& items, const QString& pageId,
                           const QString& title);

@@ -43,13 +43,23 @@ QJsonObject PageData(const QByteArray& html) {
     return QJsonDocument::fromJson(html.mid(start, end - start)).object();
 }
 
-// A verdict on a page's entry, with the hashes the page was given.
+// The SHA-256 of `text` as UTF-16LE, built unit by unit.
+QByteArray Utf16LeHash(const QString& text) {
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// A verdict on a page's entry, with the hashes the page makes of the texts it shows.
 QJsonObject Verdict(const QJsonArray& entry, const QString& verdict, const QString& comment = {},
                     const QString& text = {}) {
     return {{"file", kA},
             {"no", entry[1]},
-            {"original-sha256", entry[7]},
-            {"current-sha256", entry[8]},
+            {"original-sha256", QString::fromLatin1(Utf16LeHash(entry[2].toString()))},
+            {"current-sha256", QString::fromLatin1(Utf16LeHash(entry[3].toString()))},
             {"verdict", verdict},
             {"comment", comment},
             {"text", text}};

@@ -187,6 +187,21 @@ class ReviewPageTest(unittest.TestCase):
                     r.find_element(By.CSS_SELECTOR, ".translation .body").text)
             self.assertIn(word.lower(), both.lower())
 
+    def test_the_page_hashes_texts_as_the_import_does(self):
+        """The page's own SHA-256 over UTF-16LE units, against Python's, for texts
+        around the hash's block ends, outside the BMP and with a lone surrogate."""
+        self.open_page()
+        cases = ["", "a", "勇者は薬草を手に入れた。", "\U0001F600\r\n\t</script>", "x" * 27,
+                 "x" * 28, "y" * 31, "z" * 32, "長い" * 300, "\ud800 lone", "end \udfff"]
+        for text in cases:
+            units = list(text.encode("utf-16-le", "surrogatepass"))
+            units = [units[i] | units[i + 1] << 8 for i in range(0, len(units), 2)]
+            got = self.driver.execute_script(
+                "return window.reviewTextHash(String.fromCharCode.apply(null, arguments[0]));",
+                units)
+            want = hashlib.sha256(text.encode("utf-16-le", "surrogatepass")).hexdigest()
+            self.assertEqual(got, want, repr(text[:20]))
+
     def test_three_verdicts_go_in_and_a_text_changed_since_is_left(self):
         texts = texts_of(self.folder)
         name, (ok, commented, proposed, changed) = pick_entries(texts, 4)

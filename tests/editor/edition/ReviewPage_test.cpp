@@ -1,6 +1,5 @@
 #include "ReviewPage.h"
 
-#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,16 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The SHA-256 of `text` as UTF-16LE, built unit by unit.
-QByteArray Utf16LeHash(const QString& text) {
-    QByteArray bytes;
-    for (const QChar c : text) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
 
 ReviewItem Item(const QString& translation, const QString& original = QStringLiteral("Original")) {
     return {QStringLiteral("0001-0001_0_0.dat"),
@@ -68,9 +57,9 @@ TEST(ReviewPageData, WritesAnUnpairedSurrogateAsAnEscape) {
     EXPECT_TRUE(data.contains("\"a\\ud800b\\udc00\"")) << data.toStdString();
 }
 
-// Each entry carries the hashes of its original and translation over their
-// UTF-16LE units, with its file, number, state, note and problems.
-TEST(ReviewPageData, GivesEachEntryItsFieldsAndHashes) {
+// Each entry carries its file, number, texts, state, note and problems; the
+// page hashes the texts itself when it saves (checked in the browser test).
+TEST(ReviewPageData, GivesEachEntryItsFields) {
     ReviewItem first = Item(QStringLiteral("訳文"), QStringLiteral("Original"));
     first.problems = {{"whitespace", "空白", "空白が違う"},
                       {"overflow", "はみ出し", "はみ出し (12px 超過)"}};
@@ -89,14 +78,11 @@ TEST(ReviewPageData, GivesEachEntryItsFieldsAndHashes) {
     const QJsonArray b = page["entries"].toArray()[1].toArray();
     EXPECT_EQ(a, QJsonArray({0, 3, "Original", u"訳文"_qs, "review", "note",
                              QJsonArray({QJsonArray({0, u"空白が違う"_qs}),
-                                         QJsonArray({1, u"はみ出し (12px 超過)"_qs})}),
-                             QString::fromLatin1(Utf16LeHash("Original")),
-                             QString::fromLatin1(Utf16LeHash(u"訳文"_qs))}));
+                                         QJsonArray({1, u"はみ出し (12px 超過)"_qs})})}));
     EXPECT_EQ(b[0], 1);
     EXPECT_EQ(b[4], "untranslated");
     EXPECT_EQ(b[6], QJsonArray({QJsonArray({1, u"はみ出し (3px 超過)"_qs})}));
-    EXPECT_EQ(b[7].toString(),
-              QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+    EXPECT_EQ(b.size(), 7);
 }
 
 // The page holds its two script elements only, whatever the texts say, and
