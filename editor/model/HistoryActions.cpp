@@ -14,10 +14,10 @@ struct OperationName {
 };
 
 constexpr OperationName kOperationNames[] = {
-    {bulkop::kLoadCff, "Load cff"},      {bulkop::kImport, "Import..."},
-    {bulkop::kPoImport, "PO Import..."}, {bulkop::kReplace, "検索と置換"},
-    {bulkop::kCarryOver, "引き継ぎ"},    {bulkop::kRestore, "元に戻す"},
-    {bulkop::kWrap, "改行を整える"},     {bulkop::kUnify, "表記の統一"},
+    {bulkop::kLoadCff, "Load cff"},         {bulkop::kImport, "Import..."},
+    {bulkop::kPoImport, "PO Import..."},    {bulkop::kReplace, "検索と置換"},
+    {bulkop::kCarryOver, "引き継ぎ"},       {bulkop::kRestore, "元に戻す"},
+    {bulkop::kWrap, "改行を整える"},        {bulkop::kUnify, "表記の統一"},
     {bulkop::kMerge, "作業フォルダの統合"}, {bulkop::kReviewImport, "レビュー結果の取り込み"},
     {bulkop::kCsvImport, "CSV Import..."},
 };
